@@ -1,0 +1,509 @@
+#include "masterdata/PayKindBook.h"
+
+#include "masterdata/TypedFields.h"
+
+#include "infobase/InfoBaseDb.h"
+#include "payroll/PayKinds.h"
+#include "platform/Db.h"
+#include "values/CScan.h"
+#include "values/Values.h"
+
+#include <algorithm>
+
+namespace kalvor::masterdata {
+
+using infobase::CInfoBase;
+using infobase::PayKind;
+
+namespace {
+
+constexpr std::array<PayKindFieldInfo, PayKindFieldCount> kFields = {{
+    {1206, "Код оплаты или удержания"},
+    {1207, "Наименование"},
+    {1208, "Из какого фонда финансируется этот вид оплаты"},
+    {1209, "Входит ли в расчет отпуска вообще"},
+    {1233, "В бюджет/небюдж при расчете отп."},
+    {1211, "Увелич.ли на коэф.при расчете отп."},
+    {1212, "Используется ли при расчете заработка для бюллетеня"},
+    {1213, "В бюджет/небюдж при расчете блн."},
+    {1214, "При расчете средней премии для блн."},
+    {1215, "Профвзносы с этого вида оплаты"},
+    {1216, "Алименты с этого вида оплаты"},
+    {1217, "Используется ли эта оплата для расчета районных и северных надбавок"},
+    {1218, "Резервное поле"},
+    {1219, "Входит ли это начисление в средний заработок"},
+    {1220, "Как следует округлять это начисление или удержание"},
+    {1221, "ШПЗ либо ссылка на учетную карточку (по умолчанию осн.ШПЗ)"},
+    {1222, "1-я характеристика"},
+    {1223, "2-я характеристика"},
+    {1224, "3-я характеристика"},
+    {1225, "4-я характеристика"},
+    {1226, "Облагается ли налогом"},
+    {1227, "Код дохода"},
+    {1228, "Налоговые скидки: код"},
+    {1229, "Сумма:  подоходный"},
+    {1230, "социальный"},
+    {1231, "Столбец"},
+    {1232, "Шапка"},
+}};
+
+// A flag keeps the lowest bit of the typed number.
+template <class Set>
+int StoreFlag(int stored, QStringView text, Set set)
+{
+    return StoreBits(stored, TypedNumber(text) & 1, set);
+}
+
+// enBln and enSrPremBln settled together from their typed values.
+int ReadSickLeaveAverage(int typedEnBln, int typedPrem, PayKind& kind)
+{
+    if (typedEnBln == kind.enBln() && typedPrem == kind.enSrPremBln)
+        return 0;
+    const bool fixedKind = IsFixedSickLeaveKind(kind.kod);
+    switch (typedEnBln) {
+    case 1:
+    case 2:
+        if (!fixedKind && typedPrem == 0) {
+            kind.setEnBln(typedEnBln);
+            kind.enSrPremBln = 0;
+            return 1;
+        }
+        [[fallthrough]];
+    case 0:
+        kind.setEnBln(0);
+        kind.enSrPremBln = typedPrem & 1;
+        return 1;
+    case 3:
+    case 4:
+        kind.setEnBln(fixedKind || typedPrem != 0 ? 0 : typedEnBln);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int ReadNumbers(const PayKindTexts& t, PayKind& kind)
+{
+    int changed = 0;
+    changed |= StoreIfChanged(kind.kod, TypedNumber(t[FieldKod]) & 0xFFFF);
+    changed |= StoreTextIfChanged(t[FieldName], kind.name, 120);
+    changed |= StoreBits(kind.fond, InRangeOrZero(TypedNumber(t[FieldFond]), 0, 7), [&](int v) { kind.fond = v; });
+    changed |= StoreBits(kind.enOtp, TypedNumber(t[FieldEnOtp]) & 3, [&](int v) { kind.enOtp = v; });
+    changed |= StoreIfChanged(kind.budgOtp, TypedNumber(t[FieldBudgOtp]) & 0xFFFF);
+    changed |= StoreIfChanged(kind.koefOtp, TypedNumber(t[FieldKoefOtp]) & 0xFFFF);
+    changed |= ReadSickLeaveAverage(TypedNumber(t[FieldEnBln]), TypedNumber(t[FieldEnSrPremBln]), kind);
+    changed |= StoreIfChanged(kind.budgBln, TypedNumber(t[FieldBudgBln]) & 0xFFFF);
+    changed |= StoreIfChanged(kind.kodDoh, TypedNumber(t[FieldKodDoh]) & 0xFFFF);
+    changed |= StoreIfChanged(kind.kodSkid, TypedNumber(t[FieldKodSkid]) & 0xFFFF);
+    return changed;
+}
+
+int ReadFlags(const PayKindTexts& t, PayKind& k)
+{
+    int changed = 0;
+    changed |= StoreFlag(k.oblProf, t[FieldOblProf], [&](int v) { k.oblProf = v; });
+    changed |= StoreFlag(k.enAlim, t[FieldEnAlim], [&](int v) { k.enAlim = v; });
+    changed |= StoreFlag(k.enKoefRS, t[FieldEnKoefRS], [&](int v) { k.enKoefRS = v; });
+    changed |= StoreFlag(k.g11, t[FieldG11], [&](int v) { k.g11 = v; });
+    changed |= StoreFlag(k.enSrZar, t[FieldEnSrZar], [&](int v) { k.enSrZar = v; });
+    changed |= StoreFlag(k.hr1, t[FieldHr1], [&](int v) { k.hr1 = v; });
+    changed |= StoreFlag(k.hr2, t[FieldHr2], [&](int v) { k.hr2 = v; });
+    changed |= StoreFlag(k.hr3, t[FieldHr3], [&](int v) { k.hr3 = v; });
+    changed |= StoreFlag(k.hr4, t[FieldHr4], [&](int v) { k.hr4 = v; });
+    changed |= StoreFlag(k.oblPodoh, t[FieldOblPodoh], [&](int v) { k.oblPodoh = v; });
+    changed |= StoreFlag(k.vedShap, t[FieldVedShap], [&](int v) { k.vedShap = v; });
+    return changed;
+}
+
+// Rounding, cost code, allowance amounts and the statement column.
+int ReadRoundingCodeAndColumn(const PayKindTexts& t, PayKind& kind)
+{
+    int changed = 0;
+    // A rounding value outside the 3-bit field is read as 0; it never spills
+    // into the column that shares its byte.
+    changed |= StoreBits(kind.okrug, InRangeOrZero(TypedNumber(t[FieldOkrug]), 0, 7), [&](int v) { kind.okrug = v; });
+    std::uint16_t ch = kind.spzCh, sc = kind.spzSc, au = kind.spzAu;
+    if (ParsePacked12Digits(t[FieldSpz], ch, sc, au)) {
+        kind.spzCh = ch & kDigitGroupMask;
+        kind.spzSc = sc & kDigitGroupMask;
+        kind.spzAu = au & kDigitGroupMask;
+        changed = 1;
+    }
+    changed |= ParseMoneyKopecks(t[FieldSumSkidPodoh], kind.sumSkidPodoh);
+    changed |= ParseMoneyKopecks(t[FieldSumSkidSoc], kind.sumSkidSoc);
+    // Accruals go to columns up to 14, deductions up to 7.
+    const int column = InRangeOrZero(TypedNumber(t[FieldVedStlb]), 0, kind.kod > 699 ? 7 : 14);
+    changed |= StoreIfChanged(kind.vedStlb, column);
+    return changed;
+}
+
+} // namespace
+
+const std::vector<int>& BuiltInPayKindCodes()
+{
+    static const std::vector<int> codes = [] {
+        std::vector<int> c;
+        auto range = [&c](int first, int last) {
+            for (int code = first; code <= last; ++code)
+                c.push_back(code);
+        };
+        range(1, 9);
+        range(16, 19);
+        for (int code : {21, 22, 25, 35, 39, 40, 41, 45, 71, 75, 82, 83})
+            c.push_back(code);
+        range(85, 89);
+        range(101, 104);
+        range(110, 117);
+        c.push_back(150);
+        c.push_back(151);
+        range(154, 159);
+        c.push_back(163);
+        range(165, 169);
+        for (int code : {171, 172, 178, 195, 196, 197})
+            c.push_back(code);
+        range(901, 909);
+        range(911, 915);
+        for (int code : {919, 920, 921})
+            c.push_back(code);
+        range(990, 995);
+        return c;
+    }();
+    return codes;
+}
+
+bool IsBuiltInPayKindCode(int code)
+{
+    const auto& codes = BuiltInPayKindCodes();
+    return std::binary_search(codes.begin(), codes.end(), code);
+}
+
+bool IsFixedSickLeaveKind(int code)
+{
+    return code == 163 || code == 171 || code == 172;
+}
+
+const PayKindFieldInfo& PayKindFieldOf(PayKindField field)
+{
+    return kFields[std::size_t(field)];
+}
+
+int PayKindFieldOfControl(int controlId)
+{
+    for (int f = 0; f < PayKindFieldCount; ++f)
+        if (kFields[std::size_t(f)].controlId == controlId)
+            return f;
+    return -1;
+}
+
+PayKindTexts FillPayKindTexts(const PayKind& k)
+{
+    PayKindTexts t;
+    t[FieldKod] = FormatIntField(k.kod);
+    t[FieldName] = k.name;
+    t[FieldFond] = FormatIntField(k.fond);
+    t[FieldEnOtp] = FormatIntField(k.enOtp);
+    t[FieldBudgOtp] = FormatIntField(k.budgOtp);
+    t[FieldKoefOtp] = FormatIntField(k.koefOtp);
+    t[FieldEnBln] = FormatIntField(k.enBln());
+    t[FieldBudgBln] = FormatIntField(k.budgBln);
+    t[FieldEnSrPremBln] = FormatIntField(k.enSrPremBln);
+    t[FieldOblProf] = FormatIntField(k.oblProf);
+    t[FieldEnAlim] = FormatIntField(k.enAlim);
+    t[FieldEnKoefRS] = FormatIntField(k.enKoefRS);
+    t[FieldG11] = FormatIntField(k.g11);
+    t[FieldEnSrZar] = FormatIntField(k.enSrZar);
+    t[FieldOkrug] = FormatIntField(k.okrug);
+    t[FieldSpz] = FormatPacked12Digits(k.spzCh, k.spzSc, k.spzAu);
+    t[FieldHr1] = FormatIntField(k.hr1);
+    t[FieldHr2] = FormatIntField(k.hr2);
+    t[FieldHr3] = FormatIntField(k.hr3);
+    t[FieldHr4] = FormatIntField(k.hr4);
+    t[FieldOblPodoh] = FormatIntField(k.oblPodoh);
+    t[FieldKodDoh] = FormatIntField(k.kodDoh);
+    t[FieldKodSkid] = FormatIntField(k.kodSkid);
+    t[FieldSumSkidPodoh] = FormatMoney(k.sumSkidPodoh);
+    t[FieldSumSkidSoc] = FormatMoney(k.sumSkidSoc);
+    t[FieldVedStlb] = FormatIntField(k.vedStlb);
+    t[FieldVedShap] = FormatIntField(k.vedShap);
+    return t;
+}
+
+int ReadPayKindTexts(const PayKindTexts& texts, PayKind& kind)
+{
+    int changed = ReadNumbers(texts, kind);
+    changed |= ReadFlags(texts, kind);
+    changed |= ReadRoundingCodeAndColumn(texts, kind);
+    return changed;
+}
+
+bool PayKindNameEditable(int code)
+{
+    return code != 0 && !IsBuiltInPayKindCode(code);
+}
+
+// ------------------------------------------------------------------ the table
+
+int PayKindPosition(const CInfoBase& base, int code)
+{
+    const int found = FindPayKindIn(base.payKinds.data(), int(base.payKinds.size()), code);
+    return found >= 0 ? found : -1;
+}
+
+int CreatePayKind(CInfoBase& base, int code)
+{
+    if (int(base.payKinds.size()) >= CInfoBase::MaxPayKinds)
+        return kPayKindTableFull;
+    PayKind kind;
+    kind.kod = std::uint16_t(code);
+    base.payKinds.push_back(kind);
+    base.config.nEnt = std::uint16_t(base.payKinds.size());
+    std::stable_sort(base.payKinds.begin(), base.payKinds.end(),
+                     [](const PayKind& a, const PayKind& b) { return a.kod < b.kod; });
+    return PayKindPosition(base, code);
+}
+
+bool DeletePayKind(CInfoBase& base, int code)
+{
+    if (IsBuiltInPayKindCode(code))
+        return false;
+    const int position = PayKindPosition(base, code);
+    if (position < 0)
+        return false;
+    base.payKinds.erase(base.payKinds.begin() + position);
+    base.config.nEnt = std::uint16_t(base.payKinds.size());
+    return true;
+}
+
+// ------------------------------------------------------------------ group operation
+
+void ClearPayKindGroup(std::vector<PayKind>& kinds)
+{
+    for (PayKind& kind : kinds)
+        kind.grp = 0;
+}
+
+int MarkPayKindGroup(std::vector<PayKind>& kinds, const QStringList& lines)
+{
+    ClearPayKindGroup(kinds);
+    int marked = 0;
+    for (const QString& line : lines) {
+        std::int64_t code = 0;
+        CScan scan(line);
+        if (!scan.readInt64(code) || code < 1 || code > 0xFFFF)
+            continue;
+        const int position = FindPayKindIn(kinds.data(), int(kinds.size()), int(code));
+        if (position >= 0 && !kinds[std::size_t(position)].grp) {
+            kinds[std::size_t(position)].grp = 1;
+            ++marked;
+        }
+    }
+    return marked;
+}
+
+namespace {
+
+// The flags that a group copy only ever sets.
+void CopySetFlags(const PayKind& p, PayKind& k)
+{
+    k.oblPodoh |= p.oblPodoh;
+    k.vedShap |= p.vedShap;
+    k.oblProf |= p.oblProf;
+    k.enAlim |= p.enAlim;
+    k.enKoefRS |= p.enKoefRS;
+    k.hr1 |= p.hr1;
+    k.hr2 |= p.hr2;
+    k.enSrPremBln |= p.enSrPremBln;
+    k.g11 |= p.g11;
+    k.enSrZar |= p.enSrZar;
+    k.hr3 |= p.hr3;
+    k.enBlnFull |= p.enBlnFull;
+    k.fond |= p.fond & 4;
+}
+
+void CopyNonZeroValues(const PayKind& p, PayKind& k)
+{
+    if (p.fond & 3)
+        k.fond = (k.fond & 4) | (p.fond & 3);
+    // The cost code travels with the values that its words hold beside it.
+    if (p.spzCh != 0 || p.spzSc != 0 || p.spzAu != 0) {
+        k.spzCh = p.spzCh;
+        k.spzSc = p.spzSc;
+        k.spzAu = p.spzAu;
+        k.spzAuHi = p.spzAuHi;
+        k.enOtp = p.enOtp;
+        k.enBlnProp = p.enBlnProp;
+        k.hr4 = p.hr4;
+    }
+    // Rounding and column share one byte.
+    if (p.okrug != 0 || p.vedStlb != 0) {
+        k.okrug = p.okrug;
+        k.vedStlb = p.vedStlb;
+    }
+    auto copy = [](auto from, auto& to) {
+        if (from != 0)
+            to = from;
+    };
+    copy(p.kodDoh, k.kodDoh);
+    copy(p.kodSkid, k.kodSkid);
+    copy(p.sumSkidPodoh, k.sumSkidPodoh);
+    copy(p.sumSkidSoc, k.sumSkidSoc);
+    copy(p.budgOtp, k.budgOtp);
+    copy(p.koefOtp, k.koefOtp);
+    copy(p.budgBln, k.budgBln);
+}
+
+} // namespace
+
+int CopyIntoPayKindGroup(std::vector<PayKind>& kinds, const PayKind& pattern)
+{
+    int changed = 0;
+    for (PayKind& kind : kinds) {
+        if (!kind.grp)
+            continue;
+        const PayKind before = kind;
+        CopySetFlags(pattern, kind);
+        CopyNonZeroValues(pattern, kind);
+        changed += before == kind ? 0 : 1;
+    }
+    return changed;
+}
+
+// ------------------------------------------------------------------ saving
+
+void ClearFixedPayKindFlags(std::vector<PayKind>& kinds)
+{
+    for (PayKind& kind : kinds) {
+        if (IsFixedSickLeaveKind(kind.kod)) {
+            kind.enSrZar = 0;
+            kind.enOtp = 0;
+            kind.enBlnFull = 0;
+        } else if (kind.kod == 178) {
+            kind.enSrZar = 0;
+            kind.enSrPremBln = 0;
+            kind.enKoefRS = 0;
+            kind.enOtp = 0;
+            kind.enBlnFull = 0;
+        }
+    }
+}
+
+void SavePayKindBook(CInfoBase& base)
+{
+    ClearFixedPayKindFlags(base.payKinds);
+    base.config.nEnt = std::uint16_t(base.payKinds.size());
+    db::Transaction transaction(infobase::Db(base));
+    infobase::SaveEntree(base);
+    infobase::SaveConfigNEnt(base);
+    transaction.commit();
+}
+
+// ------------------------------------------------------------------ field help
+
+namespace {
+
+constexpr PickPair kFondList[] = {
+    {"Прочие фонды", " "}, {"Фонд оплаты труда", "1"}, {"Фонд накопления", "2"}, {"Фонд потребления", "3"},
+    {"Фонд социального страхования", "4"}, {"Пенсионный фонд", "5"}, {"Бюджетный фонд", "6"}, {nullptr, nullptr}};
+constexpr PickPair kVacationList[] = {
+    {"Эта выплата не участвует в расчете", " "},
+    {"Эта выплата учитывается полностью", "1"},
+    {"Выплата учитывается пропорционально отработанному времени", "2"},
+    {"Выплата учитывается в размере 1/12 за каждый месяц", "3"},
+    {nullptr, nullptr}};
+constexpr PickPair kBudgetList[] = {
+    {"бюджет(источник по умолчанию", " "}, {"2-й источник финансирования", "1"},
+    {"3-й источник финансирования", "2"},  {"4-й источник финансирования", "3"},
+    {"5-й источник финансирования", "4"},  {"6-й источник финансирования", "5"},
+    {"7-й источник финансирования", "6"},  {"8-й источник финансирования", "7"},
+    {"9-й источник финансирования", "8"},  {"10-й источник финансирования", "9"},
+    {nullptr, nullptr}};
+constexpr PickPair kYesNoList[] = {{"Нет", " "}, {"Да", "1"}, {nullptr, nullptr}};
+constexpr PickPair kSickLeaveList[] = {
+    {"Эта выплата не участвует в расчете", " "},
+    {"Эта выплата учитывается полностью", "1"},
+    {"Выплата учитывается пропорционально отработанному времени", "2"},
+    {"Выплата учитывается только в расчете по-старому", "3"},
+    {"Выплата учитывается только в расчете по-новому", "4"},
+    {nullptr, nullptr}};
+constexpr PickPair kUsedList[] = {
+    {"Начисление не используется в расчете", " "}, {"Начисление участвует в расчете", "1"}, {nullptr, nullptr}};
+constexpr PickPair kRoundingList[] = {
+    {"Используется признак округления из общей информации о фирме", " "},
+    {"Это начисление не округляется", "1"},
+    {"В этом начислении отбрасываются копейки", "2"},
+    {"Это начисление округляется до 10 копеек", "3"},
+    {"Это начисление округляется до целых рублей", "4"},
+    {"Это начисление округляется до 10 рублей", "5"},
+    {"Это начисление округляется до 100 рублей", "6"},
+    {"Это начисление не выплачивается", "7"},
+    {nullptr, nullptr}};
+constexpr PickPair kOutputFileList[] = {
+    {"Начисление не будет послано в файл учета выработки", " "},
+    {"Начисление будет передано в коммуникативный файл для учета выработки", "1"},
+    {nullptr, nullptr}};
+constexpr PickPair kAbsenceList[] = {
+    {"Время по начислению считается временем присутствия", " "},
+    {"Время по начислению считается временем отсутствия", "1"},
+    {nullptr, nullptr}};
+
+const PickPair* ValueTable(PayKindField field)
+{
+    switch (field) {
+    case FieldFond: return kFondList;
+    case FieldEnOtp: return kVacationList;
+    case FieldBudgOtp:
+    case FieldBudgBln: return kBudgetList;
+    case FieldKoefOtp: return kYesNoList;
+    case FieldEnBln: return kSickLeaveList;
+    case FieldEnSrPremBln:
+    case FieldOblProf:
+    case FieldEnAlim:
+    case FieldEnKoefRS:
+    case FieldEnSrZar:
+    case FieldOblPodoh: return kUsedList;
+    case FieldOkrug: return kRoundingList;
+    case FieldHr3: return kOutputFileList;
+    case FieldHr4: return kAbsenceList;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+QStringList PayKindFieldValueList(PayKindField field)
+{
+    return BuildPickListFromPairs(ValueTable(field));
+}
+
+QString PayKindFieldHint(PayKindField field)
+{
+    switch (field) {
+    case FieldG11:
+        return QStringLiteral("Это поле пока не используется в расчетах");
+    case FieldSpz:
+        return QStringLiteral(
+            "Введите шифр производственных затрат.\nВ нашей программе он должен состоять из 12 цифр: первая "
+            "(левая) четверка цифр определяет счет, средняя четверка цифр определяет субсчет, а правая четверка "
+            "определяет код аналитического учета");
+    case FieldHr1:
+    case FieldHr2:
+        return QStringLiteral(
+            "Эта характеристика начисления/удержания\nиспользуется для различных выборок.Плюс по 1-й "
+            "характеристике КАУ будет взят из 5-го ШПЗ сотрудника, а 2-й из 4-го.");
+    case FieldSumSkidPodoh:
+    case FieldSumSkidSoc:
+        return QStringLiteral("Введите число в формате: РРРРРРР.КК Незначащие нули можно опустить.");
+    case FieldVedStlb:
+        return QStringLiteral(
+            "Задает номер столбца расчетно-платежной ведомости\nв который попадает данное "
+            "начисление(удержание).Для начислений допустимы номера от 1 до 14,а для удержаний от 1 до 7.");
+    case FieldVedShap:
+        return QStringLiteral(
+            "Поставьте 1, чтобы наименование данного\nначисления(удержания) стало названиемсоответствующего "
+            "столбца(см. поле \"Столбец\"расчетно-платежной ведомости");
+    default:
+        return QStringLiteral("Введите любое целое число в соответствии с назначением этого поля.");
+    }
+}
+
+} // namespace kalvor::masterdata
