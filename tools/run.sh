@@ -4,6 +4,10 @@
 # the demo base (made once, never overwritten) live there.
 set -e
 cd "$(dirname "$0")/.."
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "Kalvor needs a display: run tools/run.sh inside a desktop session (DISPLAY or WAYLAND_DISPLAY is not set)." >&2
+  exit 1
+fi
 sh tools/setup.sh --viewer
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --target kalvor demobase
