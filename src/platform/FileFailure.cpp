@@ -1,9 +1,15 @@
 #include "platform/FileFailure.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kalvor::platform {
 
@@ -30,7 +36,23 @@ QString FolderFailureText(int error, const QString& folder)
     case EROFS: return QStringLiteral("Папка %1 доступна только для чтения").arg(shown);
     case ENOENT:
     case ENOTDIR: return QStringLiteral("Папка %1 не найдена").arg(shown);
+    case EAGAIN:
+        return QStringLiteral("Временный файл в папке %1 удаляется другой программой при каждой попытке его создать")
+            .arg(shown);
     default: return WriteFailureText(error);
+    }
+}
+
+QString ReadFailureText(int error)
+{
+    switch (error) {
+    case ENOENT: return QStringLiteral("Файл не найден");
+    case ENOTDIR: return QStringLiteral("Папка файла не найдена");
+    case EACCES:
+    case EPERM: return QStringLiteral("Нет прав на чтение");
+    case EISDIR: return QStringLiteral("На месте файла находится папка");
+    case EIO: return QStringLiteral("Ошибка ввода-вывода");
+    default: return QString::fromLocal8Bit(std::strerror(error));
     }
 }
 
@@ -38,6 +60,24 @@ QString FileFailureText(const QString& heading, const QString& path, const QStri
 {
     const QString named = QStringLiteral("%1 %2").arg(heading, QDir::toNativeSeparators(path));
     return reason.isEmpty() ? named : named + QLatin1Char('\n') + reason;
+}
+
+bool SyncFolder(const QString& folder)
+{
+    const FileDescriptor fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid())
+        return false;
+    return ::fsync(fd.get()) == 0 || errno == EINVAL;
+}
+
+QString FolderSyncWarning(const QString& file)
+{
+    const QString folder = QFileInfo(file).path();
+    if (SyncFolder(folder))
+        return QString();
+    // A folder that may be written but not read cannot be opened to sync.
+    const QString why = errno == EACCES ? QStringLiteral("нет прав на чтение папки") : WriteFailureText(errno);
+    return QStringLiteral("Файл %1 записан, но папка %2 не сброшена на диск: %3").arg(file, folder, why);
 }
 
 } // namespace kalvor::platform
