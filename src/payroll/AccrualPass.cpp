@@ -216,7 +216,6 @@ int Loans(CalcPass& p)
             if (interest != 0) {
                 if (const int r = DirectRow(p, kCodeLoanInterest, interest, p.month); r < 0)
                     return r;
-                p.benefitInKind += interest;
                 if (const int r = DirectRow(p, kCodePayout, interest, p.month); r < 0)
                     return r;
             }
@@ -296,18 +295,34 @@ struct TaxRows {
     int first = 0, second = 0, end = 0;
 };
 
-// The income tax takes at most half of each payment (IncomeTaxCap): of the
-// money paid out apart (a payout, 904; the loans' benefit in kind, paid as it
-// is accrued, is no money) and of what is left to pay once the advance and
-// the payouts are taken. What passes it the next months' tax, counted since
-// January, takes. A payout that leaves less to pay than the tax on it leaves
-// the employee's debt, which the month change carries. A tax returned (a row
-// below zero, by a reversal of earlier months) stays as it is.
+// The month's final payment, the one the income tax is withheld from: the
+// accruals less the money paid already (the advance, a payout, 904; the
+// loans' benefit in kind, paid as it is accrued, cancels its own income) and
+// less what was withheld already (a tax or pension contribution entered for
+// the month, the computed pension contribution); neither the month's computed
+// tax rows nor the claims that come after the tax count.
+double FinalPayment(const CalcPass& p, const TaxRows& tax)
+{
+    double before = 0;
+    for (int i = 0; i < p.count; ++i) {
+        const AccrualRow& row = p.rows[i];
+        const bool taxRow = i >= tax.first && i < tax.end;
+        if (!taxRow && IsPayReducingCode(row.kod) && !ClaimOf(OriginOf(row.hrRest), row.kod))
+            before += RoundWhole(row.sum);
+    }
+    return MonthMoneyOf(p.rows, p.count).accrued - before;
+}
+
+// The income tax takes at most half of the month's final payment
+// (IncomeTaxCap), in whole roubles; none when nothing is left to pay, so the
+// tax is never booked as withheld from money paid out before it, nor made
+// the employee's debt. What it cannot take is tax not withheld: the next
+// months' tax, counted since January less the tax withheld, takes it, each
+// month again at most half of its payment. A tax returned (a row below zero,
+// by a reversal of earlier months) stays as it is.
 void FitIncomeTax(CalcPass& p, const TaxRows& tax)
 {
-    const double paidOut = SumOfCode(p, kCodePayout);
-    const double left = MonthMoneyOf(p.rows, p.count).accrued - SumOfCode(p, kCodeAdvance) - paidOut;
-    double room = IncomeTaxCap(paidOut - p.benefitInKind, left);
+    double room = IncomeTaxCap(FinalPayment(p, tax));
     for (int i = tax.first; i < tax.second; ++i) {
         AccrualRow& row = p.rows[i];
         row.sum = ClaimTakes(Claim::IncomeTax, row.sum, room);
@@ -365,6 +380,11 @@ int Advance(CalcPass& p)
 
 double WritDeduction(const IspolBlock::Writ& w, double base, double tax, double secondBases, int year, int month)
 {
+    return std::min(WritAmount(w, base, tax, secondBases, year, month), WritShare(base, tax));
+}
+
+double WritAmount(const IspolBlock::Writ& w, double base, double tax, double secondBases, int year, int month)
+{
     const double net = base - tax;
     double amount = w.sum; // a fixed sum
     if (w.priznUd) {
@@ -381,7 +401,7 @@ double WritDeduction(const IspolBlock::Writ& w, double base, double tax, double 
         else if (endKey == key)
             amount = RoundWhole(amount) * end.day() / DaysInMonth(year, month);
     }
-    return std::min(amount, WritShare(base, tax));
+    return amount;
 }
 
 double WritShare(double base, double tax) { return std::max(0.0, base - tax) / 2; }
@@ -432,39 +452,99 @@ int PostalFee(CalcPass& p, const IspolBlock::Writ& w, double amount, double stan
     return std::min(0, DirectRow(p, kCodePostalFee, taken, p.month, origin));
 }
 
-// The writs of the month together take at most half of the pay after tax
-// (WritShare), and each at most what is left to pay when it is made, before
-// the deductions that give way to them (the standing and entered deductions,
-// the loans and the fixed transfers): a writ, in percent or a fixed sum,
-// never leaves the amount to pay below zero. Each writ's postal fee is taken
-// with it, before the next writ: the fee arises with the writ's sending.
-int Writs(CalcPass& p)
+// What one writ of the month asks: its place among the writs, its row code,
+// whether it is of a fixed sum, and what it asks: its percent of the pay
+// after tax, at most half of it (WritDeduction), or its fixed sum whole
+// (WritAmount); either with what was owed on it before (WritArrearsOf).
+struct WritAsk {
+    int place = 0, code = 0;
+    bool fixed = false;
+    double asked = 0;
+};
+
+// What was owed on the writ at the place when the month began: the rows the
+// run recorded for the month (RowOrigin::WritArrears), which the month change
+// brought in among the month's entered rows.
+double WritArrearsOf(const CalcPass& p, int place)
 {
-    const double standing = GivingWay(p);
-    double taken = 0;
+    const int tag = OriginTag(RowOrigin::WritArrears, place);
+    double sum = 0;
+    for (int i = 0; i < int(p.attr().kvProizv) && i < kStoredRowLimit; ++i)
+        if (p.rec().rows[std::size_t(i)].hrRest == tag)
+            sum += p.rec().rows[std::size_t(i)].sum;
+    return sum;
+}
+
+// The claim a writ makes: alimony (kind 1) before any other writ.
+Claim WritClaim(int kind) { return kind == 1 ? Claim::Alimony : Claim::Writ; }
+
+// What each writ of the claim asks this month, in the order of their places,
+// and the most the month's writs take together (WritShare, `limit`).
+int WritAsks(CalcPass& p, Claim claim, std::vector<WritAsk>& asks, double& limit)
+{
     const auto& writs = p.rec().ispol.writs;
     for (std::size_t n = 0; n < writs.size(); ++n) {
         const auto& w = writs[n];
         const int code = WritDeductionCode(w.vid);
-        if (code == 0 || w.sum <= 0) // below 0 it cannot be (see Loans)
+        if (code == 0 || w.sum <= 0 || WritClaim(w.vid) != claim) // below 0 it cannot be (see Loans)
             continue;
         double base = 0, tax = 0, second = 0;
         if (const int r = WritBases(p, w, base, tax, second); r < 0)
             return r;
-        const double asked =
-            RoundByPayKind(RoundWhole(WritDeduction(w, base, tax, second, p.year, p.month)), code, p.doc);
-        const double amount =
-            ClaimTakes(Claim::Writ, asked, std::min(WritShare(base, tax) - taken, LeftToPay(p) + standing));
-        taken += amount;
+        limit = WritShare(base, tax);
+        const double amount = w.priznUd ? WritDeduction(w, base, tax, second, p.year, p.month)
+                                        : WritAmount(w, base, tax, second, p.year, p.month);
+        asks.push_back({int(n), code, !w.priznUd,
+                        RoundByPayKind(RoundWhole(amount), code, p.doc) + WritArrearsOf(p, int(n))});
+    }
+    return 0;
+}
+
+// What the month's writs took so far (their postal fees are none of it).
+double WritsTaken(const CalcPass& p)
+{
+    double sum = 0;
+    for (int i = 0; i < p.count; ++i)
+        if (OriginOf(p.rows[i].hrRest) == RowOrigin::Writ && p.rows[i].kod != kCodePostalFee)
+            sum += p.rows[i].sum;
+    return sum;
+}
+
+// The writs of one claim (alimony, then the others: 229-FZ art. 111) take
+// what the writs' limit leaves them (half of the pay after tax, WritShare,
+// less what the writs before them took), in proportion to what each asks
+// when that does not cover them all, each cut down to the kopeck. What a
+// writ of a fixed sum could not take stays owed on it (p.writArrears, which
+// the store records for the next month); a percent writ's rest is shown on
+// the personal account. Each writ takes at most what is left to pay when it
+// is made, before the deductions that give way to it (the standing and
+// entered deductions, the loans and the fixed transfers): a writ never
+// leaves the amount to pay below zero. Each writ's postal fee is taken with
+// it, before the next writ: the fee arises with the writ's sending.
+int Writs(CalcPass& p, Claim claim)
+{
+    std::vector<WritAsk> asks;
+    double limit = 0;
+    if (const int r = WritAsks(p, claim, asks, limit); r < 0)
+        return r;
+    const double standing = GivingWay(p);
+    const double room = std::max(0.0, std::min(limit - WritsTaken(p), LeftToPay(p) + standing));
+    double asked = 0;
+    for (const WritAsk& a : asks) asked += a.asked;
+    for (const WritAsk& a : asks) {
+        const double share = asked <= room ? a.asked : std::floor(a.asked * room / asked);
+        const double amount = ClaimTakes(claim, share, LeftToPay(p) + standing);
         if (p.count >= p.capacity)
             return kCalcTooManyRows;
         AccrualRow row;
-        row.kod = u16(code);
+        row.kod = u16(a.code);
         row.sum = amount;
         row.mes = u16(p.month);
-        row.hrRest = u16(OriginTag(RowOrigin::Writ, int(n)));
+        row.hrRest = u16(OriginTag(RowOrigin::Writ, a.place));
         p.rows[p.count++] = row; // a zero row goes at the compaction
-        if (const int r = PostalFee(p, w, amount, standing, row.hrRest); r < 0)
+        if (a.fixed)
+            p.writArrears[std::size_t(a.place)] = a.asked - amount;
+        if (const int r = PostalFee(p, p.rec().ispol.writs[std::size_t(a.place)], amount, standing, row.hrRest); r < 0)
             return r;
     }
     return 0;
@@ -536,7 +616,8 @@ int Settle(CalcPass& p, const TaxRows& tax)
         switch (rule.claim) {
         case Claim::IncomeTax: FitIncomeTax(p, tax); break;
         case Claim::SecondTax: FitSecondTax(p, tax); break;
-        case Claim::Writ: r = Writs(p); break;
+        case Claim::Alimony:
+        case Claim::Writ: r = Writs(p, rule.claim); break;
         case Claim::PostalFee: break; // taken with each writ (Writs)
         case Claim::Deduction:
         case Claim::Loan:
@@ -730,48 +811,54 @@ int DaysCheck(CalcPass& p)
     return 0;
 }
 
-// Whether a row of later months is the one the run stores for the standing
-// deductions' rest of the month before `month`.
-bool IsStandingDebtRow(const AccrualRow& row, int month)
+// The rows of the next month the run records, of no cost codes: what the
+// standing deductions asked and the pay could not take, the employee's debt
+// (915 of origin StandingDebt), and what each writ of a fixed sum could not
+// take, owed on it (the writ's code, of origin WritArrears by its place); the
+// month change makes them rows entered for that month. Nothing left, no row.
+std::vector<AccrualRow> NextMonthRows(const CalcPass& p)
 {
-    const RunRecordedRow recorded = StandingDebtRecord();
-    return row.kod == recorded.code && row.hrRest == recorded.origin && row.mes == month;
+    std::vector<AccrualRow> rows;
+    const auto add = [&](int code, double sum, int origin) {
+        if (sum <= 0)
+            return;
+        AccrualRow row;
+        row.kod = u16(code);
+        row.sum = sum;
+        row.mes = u16(p.nextMonth);
+        row.hrRest = u16(origin);
+        rows.push_back(row);
+    };
+    add(kCodeDebtCarried, p.standingLeft, OriginTag(RowOrigin::StandingDebt));
+    const auto& writs = p.rec().ispol.writs;
+    for (std::size_t n = 0; n < writs.size(); ++n)
+        add(WritDeductionCode(writs[n].vid), p.writArrears[n], OriginTag(RowOrigin::WritArrears, int(n)));
+    return rows;
 }
 
-// The place among the rows of later months (from kStoredRowLimit on) of the
-// standing deductions' rest: that of the row an earlier run of the month
-// stored, else the first free one; -1 when every place is taken.
-int StandingDebtPlace(const CalcPass& p)
+// Whether a row of later months is one the run recorded for `month`.
+bool IsRunRecordedRow(const AccrualRow& row, int month)
 {
-    const auto& rows = p.rec().rows;
-    int free = -1;
-    for (int i = kStoredRowLimit; i < EmployeeRecord::RowCount; ++i) {
-        if (IsStandingDebtRow(rows[std::size_t(i)], p.nextMonth))
-            return i;
-        if (free < 0 && rows[std::size_t(i)].isEmpty())
-            free = i;
-    }
-    return free;
+    const RunRecordedRows recorded = RunRecordedOrigins();
+    return row.hrRest >= recorded.first && row.hrRest <= recorded.last && row.mes == month;
 }
 
-// What the standing deductions asked and the pay could not take is the
-// employee's debt: the run records it, in place of what an earlier run of the
-// month recorded, as one row of the next month (915 of its own origin, no
-// cost codes), which the month change makes a row entered for that month.
-// Nothing left, no row.
-void RecordStandingDebt(CalcPass& p, int place)
+// The run's rows of the next month take the places, among the rows of later
+// months (from kStoredRowLimit on), of those an earlier run of the month
+// recorded, then free ones, so a month computed again keeps one of each;
+// false, nothing changed, when they do not fit: nothing owed is dropped.
+bool RecordNextMonthRows(CalcPass& p, const std::vector<AccrualRow>& recorded)
 {
-    if (place < 0)
-        return;
-    AccrualRow debt;
-    if (p.standingLeft > 0) {
-        const RunRecordedRow recorded = StandingDebtRecord();
-        debt.kod = u16(recorded.code);
-        debt.sum = p.standingLeft;
-        debt.mes = u16(p.nextMonth);
-        debt.hrRest = u16(recorded.origin);
-    }
-    p.rec().rows[std::size_t(place)] = debt;
+    auto& rows = p.rec().rows;
+    std::vector<std::size_t> places;
+    for (std::size_t i = kStoredRowLimit; i < rows.size(); ++i)
+        if (rows[i].isEmpty() || IsRunRecordedRow(rows[i], p.nextMonth))
+            places.push_back(i);
+    if (places.size() < recorded.size())
+        return false;
+    for (const std::size_t i : places) rows[i] = AccrualRow{};
+    for (std::size_t k = 0; k < recorded.size(); ++k) rows[places[k]] = recorded[k];
+    return true;
 }
 
 int Store(CalcPass& p, bool saveMaster)
@@ -782,14 +869,13 @@ int Store(CalcPass& p, bool saveMaster)
     if (p.count > kStoredRowLimit - stored)
         return kCalcTooManyRows; // computed rows are never dropped silently
     // An amount that is not a finite number within the money range is never stored.
-    if (!std::all_of(p.rows, p.rows + p.count, [](const AccrualRow& row) { return IsMoneyInRange(row.sum); }) ||
-        !IsMoneyInRange(p.standingLeft))
+    const auto inRange = [](const AccrualRow& row) { return IsMoneyInRange(row.sum); };
+    const std::vector<AccrualRow> recorded = NextMonthRows(p);
+    if (!std::all_of(p.rows, p.rows + p.count, inRange) || !std::all_of(recorded.begin(), recorded.end(), inRange))
         return kCalcMeaningMismatch;
-    // Nor is the employee's debt ever dropped for want of a place.
-    const int debtPlace = StandingDebtPlace(p);
-    if (debtPlace < 0 && p.standingLeft > 0)
+    // Nor is what the employee owes ever dropped for want of a place.
+    if (!RecordNextMonthRows(p, recorded))
         return kCalcTooManyRows;
-    RecordStandingDebt(p, debtPlace);
     auto& rows = p.rec().rows;
     for (int i = stored; i < kStoredRowLimit; ++i) rows[std::size_t(i)] = AccrualRow{};
     std::copy(p.rows, p.rows + p.count, rows.begin() + stored);
@@ -806,8 +892,6 @@ int Store(CalcPass& p, bool saveMaster)
 }
 
 } // namespace
-
-RunRecordedRow StandingDebtRecord() { return {kCodeDebtCarried, OriginTag(RowOrigin::StandingDebt)}; }
 
 std::vector<CostAllocation> CostAllocationSums(const CalcPass& p)
 {
@@ -874,8 +958,8 @@ int CalcAccrualsAndTaxes(CalcPass& p)
         return r;
 
     bool saveMaster = false;
-    p.benefitInKind = 0;
     p.standingLeft = 0;
+    p.writArrears = {};
     if ((r = PensionContribution(p)) < 0)
         return r;
     if ((r = Loans(p)) < 0)

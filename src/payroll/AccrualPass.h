@@ -18,12 +18,6 @@ namespace kalvor {
 // error stay in the buffer; nothing is stored for a failed employee.
 int CalcAccrualsAndTaxes(CalcPass& p);
 
-// The row of later months the store records as a result of the month: the
-// standing deductions' rest, the next month's debt (915 of origin
-// StandingDebt). A month that keeps no results loses it with them
-// (ClearCalculatedMonth).
-infobase::RunRecordedRow StandingDebtRecord();
-
 // The month's rows gathered for one cost-allocation kind (940-964): the rows
 // whose cost codes equal the kind's non-zero ones, accruals added (code 600
 // left out) and deductions taken off, the parts of the kinds with oblProf and
@@ -42,6 +36,12 @@ std::vector<CostAllocation> CostAllocationSums(const CalcPass& p);
 // Of any kind, it is at most WritShare of the base and tax.
 double WritDeduction(const infobase::IspolBlock::Writ& writ, double base, double tax, double secondBases, int year,
                      int month);
+// What a writ's rule gives in the month before the writs' limit: its fixed
+// sum, or its percent of the pay after tax (kind 2 less its own bases); of
+// kind 1, cut by its end date. A writ of a fixed sum asks it whole: what the
+// limit leaves of it stays owed on the writ.
+double WritAmount(const infobase::IspolBlock::Writ& writ, double base, double tax, double secondBases, int year,
+                  int month);
 // The most the month's writs take together: half of the pay after tax (base
 // less tax, kopecks), 0 when nothing is left after the tax.
 double WritShare(double base, double tax);

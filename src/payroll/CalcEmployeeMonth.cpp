@@ -209,6 +209,10 @@ int CarriedRows(CalcPass& p)
         }
         if (r.mes == 0 || r.mes > 12)
             return kCalcRowWithoutMonth;
+        // What a writ owed from before is asked by its writ (WritArrearsOf),
+        // not deducted by a row of its own.
+        if (OriginOf(r.hrRest) == RowOrigin::WritArrears)
+            continue;
         r.sum = RoundByPayKind(r.sum, r.kod, p.doc);
         // Every entered row keeps its place, so that the settlement knows it
         // entered and the month change carries what it leaves by what its

@@ -4,13 +4,13 @@
 #include "infobase/BaseWrites.h"
 #include "infobase/InfoBaseDb.h"
 #include "infobase/MonthResultSaver.h"
-#include "payroll/AccrualPass.h"
 #include "payroll/BrigadeShare.h"
 #include "payroll/CalcEmployeeMonth.h"
 #include "payroll/IncomeTax.h"
 #include "payroll/MonthWarnings.h"
 #include "payroll/Regional.h"
 #include "payroll/ScheduleNorm.h"
+#include "payroll/Settlement.h"
 #include "platform/Db.h"
 
 #include <algorithm>
@@ -161,7 +161,7 @@ public:
             // status word takes the failure's code.
             if (r < 0) {
                 m_base.attributesOf(slot).err = u16(-r);
-                infobase::ClearCalculatedMonth(m_base, slot, StandingDebtRecord());
+                infobase::ClearCalculatedMonth(m_base, slot, RunRecordedOrigins());
             }
         } catch (const db::DbError& e) {
             endAfter(e, before);
@@ -379,7 +379,7 @@ std::optional<TaskOutcome> ClearSkipped(CInfoBase& base, const std::vector<int>&
     for (const int index : skipped) {
         const int slot = base.list[std::size_t(index)].slot;
         try {
-            ClearCalculatedMonth(base, slot, StandingDebtRecord());
+            ClearCalculatedMonth(base, slot, RunRecordedOrigins());
         } catch (const db::DbError& e) {
             if (db::EndsTheTransaction(e))
                 throw;

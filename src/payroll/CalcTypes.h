@@ -53,12 +53,12 @@ struct CalcPass {
     CalcOptions options{}; // what the caller asked for
     bool vacationWindow = false; // the bases may reach up to two months ahead
     int fundFilter = 0; // the bases take 1 only kinds of fund 1, 2 only other funds, else all
-    // The month's income in kind, the loans' benefit (paid as it is accrued,
-    // 904): no money that the income tax can be withheld from.
-    double benefitInKind = 0;
     // What the standing deductions asked and the pay could not take (kopecks):
     // the employee's debt, which the store records as a row of the next month.
     double standingLeft = 0;
+    // What each writ of a fixed sum (by its place) asked and could not take
+    // (kopecks): owed on it, which the store records as a row of the next month.
+    std::array<double, 3> writArrears{};
 
     infobase::CInfoBase& base() const { return doc.infoBase; }
     infobase::EmployeeRecord& rec() const { return doc.infoBase.current; }

@@ -468,11 +468,13 @@ private:
 
     // Whether an entered row is a claim whose rest the employee owes: a
     // deduction that gives way to the pay (EnteredClaim). A transfer sends
-    // what there is and leaves no debt.
+    // what there is and leaves no debt; what a writ owed from before its writ
+    // asked, and the run recorded what it left (RowOrigin::WritArrears).
     static bool leavesDebt(const AccrualRow& entered)
     {
         const std::optional<Claim> claim = EnteredClaim(entered.kod);
-        return entered.sum > 0 && claim && RuleOf(*claim).rest == RestGoes::CarriedDebt;
+        return entered.sum > 0 && claim && RuleOf(*claim).rest == RestGoes::CarriedDebt &&
+               OriginOf(entered.hrRest) != RowOrigin::WritArrears;
     }
 
     // What the month's computed rows did not deduct of the deductions entered

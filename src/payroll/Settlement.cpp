@@ -1,9 +1,11 @@
 #include "payroll/Settlement.h"
 
+#include "infobase/EmployeeRecord.h"
 #include "infobase/PayKindCodes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace kalvor {
 
@@ -15,7 +17,8 @@ using R = RestGoes;
 constexpr std::array<ClaimRule, kClaimCount> kRules{{
     {C::IncomeTax, ClaimCut::WholeRoubles, R::NextMonthsTax},
     {C::SecondTax, ClaimCut::Kopecks, R::NextMonthsTax},
-    {C::Writ, ClaimCut::Kopecks, R::Nothing},
+    {C::Alimony, ClaimCut::Kopecks, R::OwedOnWrit},
+    {C::Writ, ClaimCut::Kopecks, R::OwedOnWrit},
     {C::PostalFee, ClaimCut::Kopecks, R::Nothing},
     {C::Deduction, ClaimCut::Kopecks, R::CarriedDebt},
     {C::Loan, ClaimCut::Kopecks, R::LoanDebt},
@@ -47,10 +50,7 @@ double ClaimTakes(Claim claim, double asked, double most)
     return RuleOf(claim).cut == ClaimCut::WholeRoubles ? std::floor(room / 100) * 100 : std::floor(room);
 }
 
-double IncomeTaxCap(double paidApart, double leftToPay)
-{
-    return (std::max(0.0, paidApart) + std::max(0.0, leftToPay)) / 2;
-}
+double IncomeTaxCap(double finalPayment) { return std::max(0.0, finalPayment) / 2; }
 
 namespace {
 
@@ -61,10 +61,11 @@ struct OriginRange {
     RowOrigin origin;
     int first, places;
 };
-constexpr std::array<OriginRange, 9> kOriginRanges{{
+constexpr std::array<OriginRange, 10> kOriginRanges{{
     {RowOrigin::Entered, 1, 60},
     {RowOrigin::Permanent, 61, 21},
     {RowOrigin::StandingDebt, 82, 1},
+    {RowOrigin::WritArrears, 83, 3},
     {RowOrigin::Loan, 100, 4},
     {RowOrigin::Writ, 110, 3},
     {RowOrigin::Transfer, 113, 1},
@@ -73,6 +74,47 @@ constexpr std::array<OriginRange, 9> kOriginRanges{{
     {RowOrigin::Computed, 127, 1},
 }};
 
+// The range of an origin's records.
+constexpr OriginRange RangeOf(RowOrigin origin)
+{
+    for (const OriginRange& r : kOriginRanges)
+        if (r.origin == origin)
+            return r;
+    return {origin, 0, 0};
+}
+constexpr int PlacesOf(RowOrigin origin) { return RangeOf(origin).places; }
+
+// The records fit the seven spare bits (1-127; 0 is no origin), and no two
+// origins share one.
+constexpr bool RangesFitSevenBitsApart()
+{
+    for (std::size_t i = 0; i < kOriginRanges.size(); ++i) {
+        const OriginRange& a = kOriginRanges[i];
+        if (a.first < 1 || a.places < 1 || a.first + a.places > 128)
+            return false;
+        for (std::size_t j = i + 1; j < kOriginRanges.size(); ++j) {
+            const OriginRange& b = kOriginRanges[j];
+            if (a.first < b.first + b.places && b.first < a.first + a.places)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(RangesFitSevenBitsApart());
+
+// Each origin with places has one for every entry of its area of the record:
+// the month's rows, the standing entries, the loans, the writs.
+template <typename Area>
+constexpr int AreaSize = int(std::tuple_size_v<Area>);
+static_assert(PlacesOf(RowOrigin::Entered) == infobase::EmployeeRecord::MonthRowCount);
+static_assert(PlacesOf(RowOrigin::Permanent) == AreaSize<decltype(infobase::EmployeeRecord::postDopl)>);
+static_assert(PlacesOf(RowOrigin::Loan) == AreaSize<decltype(infobase::SsudBlock::loans)>);
+static_assert(PlacesOf(RowOrigin::Writ) == AreaSize<decltype(infobase::IspolBlock::writs)>);
+static_assert(PlacesOf(RowOrigin::WritArrears) == AreaSize<decltype(infobase::IspolBlock::writs)>);
+// The rows only the run records are of records that follow one another.
+static_assert(RangeOf(RowOrigin::StandingDebt).first + PlacesOf(RowOrigin::StandingDebt) ==
+              RangeOf(RowOrigin::WritArrears).first);
+
 // The codes whose entered rows record what was paid or withheld already, and
 // are no claim on what is left to pay.
 constexpr std::array<int, 5> kPaidOrWithheldCodes{
@@ -80,6 +122,12 @@ constexpr std::array<int, 5> kPaidOrWithheldCodes{
 };
 
 } // namespace
+
+infobase::RunRecordedRows RunRecordedOrigins()
+{
+    return {RangeOf(RowOrigin::StandingDebt).first,
+            RangeOf(RowOrigin::WritArrears).first + PlacesOf(RowOrigin::WritArrears) - 1};
+}
 
 int OriginTag(RowOrigin origin, int place)
 {

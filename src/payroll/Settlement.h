@@ -6,6 +6,8 @@
 // says how what it takes is cut (whole roubles or kopecks) and where what it
 // cannot take goes. One function (ClaimTakes) holds the rule "at most what is
 // left, or the claim's own cap" for every claim of the month.
+#include "infobase/MonthResultSaver.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -16,14 +18,19 @@ namespace kalvor {
 enum class Claim : std::uint8_t {
     IncomeTax, // the month's income tax: at most half of the payment (IncomeTaxCap)
     SecondTax, // the second tax of the employee's table (union dues): at most what is left
-    Writ, // a writ: the writs together at most half of the pay after tax (WritShare)
+    // alimony (a writ of kind 1): the writs together at most half of the pay
+    // after tax (WritShare); alimony first (229-FZ art. 111)
+    Alimony,
+    // any other writ (kinds 2 and 3): what the alimony leaves of the writs'
+    // half, in proportion to what each asks when it does not cover them all
+    Writ,
     PostalFee, // a writ's postal fee
     Deduction, // a deduction entered for the month or a permanent one
     Loan, // a loan's instalment
     FixedTransfer, // a transfer of a fixed amount
     Commission, // the bank's commission: a share of the row it is taken from
 };
-inline constexpr int kClaimCount = 8;
+inline constexpr int kClaimCount = 9;
 
 // Where what a claim cannot take goes.
 enum class RestGoes : std::uint8_t {
@@ -34,7 +41,12 @@ enum class RestGoes : std::uint8_t {
     // (RowOrigin::StandingDebt)
     CarriedDebt,
     LoanDebt, // the loan's debt stays and its instalment stays due
-    Nothing, // nothing: a writ stays for the next months, a transfer sends what there is
+    // what a writ of a fixed sum could not take stays owed on it: the run
+    // records it as a row of the next month (RowOrigin::WritArrears), which
+    // the writ asks again with its sum; a percent writ's rest is shown on the
+    // personal account
+    OwedOnWrit,
+    Nothing, // nothing: a transfer sends what there is, a commission is a share
 };
 
 // How what a claim takes is cut when it cannot take all it asks.
@@ -59,14 +71,14 @@ const ClaimRule& RuleOf(Claim claim);
 // tax a reversal returns) is no claim on the pay: it stays as it is.
 double ClaimTakes(Claim claim, double asked, double most);
 
-// The most the month's income tax takes (kopecks): half of each payment of
-// the month's income (Tax Code art. 226 p. 4 as of 2010-2011: the tax
-// withheld may not pass half of the payment). The payments are the money
-// paid out apart (`paidApart`: a payout, 904, of money) and the month's own
-// payment (`leftToPay`: what the accruals leave once the advance and the
-// payouts are taken, none when below zero). The advance is no payment of
-// income: it is paid before the month's income is earned.
-double IncomeTaxCap(double paidApart, double leftToPay);
+// The most the month's income tax takes (kopecks): half of the payment it is
+// withheld from (Tax Code art. 226 p. 4 as of 2010-2011: the tax withheld may
+// not pass half of the payment), the month's final payment: what the accruals
+// leave once the money paid already (the advance, the payouts) and what was
+// withheld already are taken; none when nothing is left. The tax is never
+// withheld from money paid out before it: what the final payment cannot
+// bear stays tax not withheld, which the next months' tax takes.
+double IncomeTaxCap(double finalPayment);
 
 // Where a row of the month's pass comes from, kept with the row where the
 // base keeps it (the spare bits of its hours word, hrRest): entered for the
@@ -77,10 +89,13 @@ double IncomeTaxCap(double paidApart, double leftToPay);
 // The settlement asks it which claim a row makes (ClaimOf); the month change
 // carries what each claim left by what its own row took.
 //
-// One row the run stores among the rows of later months: what the standing
+// Rows the run stores among the rows of later months: what the standing
 // deductions asked and the pay could not take, the employee's debt (915) of
-// the next month (StandingDebt). The run tells its own row by it, to put it
-// in place of the one an earlier run of the month stored.
+// the next month (StandingDebt), and what a writ of a fixed sum could not
+// take, owed on it (WritArrears, by the writ's place, of the writ's code),
+// which the writ asks again with its sum in the next month. The run tells
+// its own rows by them, to put them in place of those an earlier run of the
+// month stored.
 //
 // The run stores the origin of every row it computes, Computed where no other
 // is, so that a month whose record was kept is told by its rows: a month
@@ -95,8 +110,12 @@ enum class RowOrigin : std::uint8_t {
     Writ,
     Tax,
     Advance,
-    StandingDebt
+    StandingDebt,
+    WritArrears
 };
+// The records of the rows of later months that only the run gives
+// (StandingDebt, WritArrears): a month that keeps no results loses them.
+infobase::RunRecordedRows RunRecordedOrigins();
 // The record of a row of the origin and place (0 for None or a place out of
 // range; the origins of one row a month take place 0).
 int OriginTag(RowOrigin origin, int place = 0);

@@ -698,10 +698,10 @@ TEST_F(DbSavers, TheConfigurationsCountersAreWrittenAlone)
 }
 
 // A failed employee keeps no results of the month: his computed rows 0-59 go
-// from the base and from the current record, and so does the row of later
-// months the run recorded (here 915 of origin record 82, at 61), his amount
-// to pay is 0; his input rows and the other rows of later months (60-65,
-// a 915 of another origin among them) stay.
+// from the base and from the current record, and so do the rows of later
+// months the run recorded (origin records 82-85: here 915 of 82 at 61 and
+// 912 of 84 at 64), his amount to pay is 0; his input rows and the other rows
+// of later months (60-65, a 915 of another origin among them) stay.
 TEST_F(DbSavers, ClearingTheMonthsResultsKeepsTheLaterMonthsRows)
 {
     Fill(4);
@@ -714,10 +714,10 @@ TEST_F(DbSavers, ClearingTheMonthsResultsKeepsTheLaterMonthsRows)
         base.current.rows[std::size_t(row)].kod = u16(100 + row);
         base.current.rows[std::size_t(row)].sum = 1000 * row;
     }
-    const RunRecordedRow recorded{915, 82};
-    for (const auto& [row, origin] : {std::pair{61, 82}, std::pair{63, 81}}) {
+    const RunRecordedRows recorded{82, 85};
+    for (const auto& [row, origin] : {std::pair{61, 82}, std::pair{63, 81}, std::pair{64, 84}}) {
         AccrualRow& r = base.current.rows[std::size_t(row)];
-        r.kod = 915;
+        r.kod = u16(origin == 84 ? 912 : 915);
         r.sum = 330'000;
         r.mes = 4;
         r.hrRest = u16(origin);
@@ -731,6 +731,7 @@ TEST_F(DbSavers, ClearingTheMonthsResultsKeepsTheLaterMonthsRows)
     auto want = before;
     std::fill(want.begin() + kv, want.begin() + 60, AccrualRow{});
     want[61] = AccrualRow{};
+    want[64] = AccrualRow{};
     EXPECT_EQ(base.current.rows, want);
     LoadProizvZarp(base, slot);
     for (int i = 0; i < EmployeeRecord::RowCount; ++i)

@@ -225,8 +225,9 @@ protected:
             EXPECT_TRUE(name.exec() && name.next());
             m.fullName = name.value(0).toString();
             QSqlQuery q(Db(base()));
+            // Rows 0-59 are the month's; those behind them wait for later months.
             q.prepare(QStringLiteral("SELECT z.kod, z.sum FROM dbo.zarp z JOIN dbo.konst k ON k.id = z.id_konst "
-                                     "WHERE k.rec = ?"));
+                                     "WHERE k.rec = ? AND z.num < 60"));
             q.addBindValue(e.slot);
             EXPECT_TRUE(q.exec());
             while (q.next()) {

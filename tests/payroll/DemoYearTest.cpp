@@ -10,6 +10,7 @@
 #include "DemoFirm.h"
 #include "infobase/InfoBaseDb.h"
 #include "payroll/CalcThread.h"
+#include "payroll/IncomeTax.h"
 #include "payroll/MonthChange.h"
 #include "payroll/MonthMoney.h"
 #include "payroll/Settlement.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #ifdef KALVOR_DATA_DIR
 #include "support/DemoDocument.h"
@@ -31,6 +33,58 @@ using namespace kalvor::infobase;
 namespace {
 
 constexpr int kShirokov = 105;
+
+// One employee's income tax of the month as he is stored: what the month
+// asked (the tax the law computes since January less what was withheld
+// before the month, the tax rows the month computed left out), what the
+// month's computed tax rows withheld, and what is still not withheld after
+// them; and the month's final payment, the accruals less the advance, the
+// payouts and what was withheld already (a tax or pension contribution
+// entered, the pension contribution).
+struct MonthTax {
+    double asked = 0, withheld = 0, notWithheld = 0, finalPayment = 0;
+};
+
+// The tax still due on the rows, counted since January.
+double TaxDue(PayrollDoc& doc, std::vector<AccrualRow> rows)
+{
+    const int count = int(rows.size());
+    rows.resize(std::size_t(EmployeeRecord::RowCount));
+    const std::uint32_t propertyLeft = doc.infoBase.current.head.imvichOst;
+    const int added = CalcIncomeTax(0, rows.data(), count, doc, EmployeeRecord::RowCount);
+    doc.infoBase.current.head.imvichOst = propertyLeft;
+    EXPECT_GE(added, 0);
+    double due = 0;
+    for (int i = count; i < count + std::max(0, added); ++i) due += rows[std::size_t(i)].sum;
+    return due;
+}
+
+MonthTax TaxOfRecord(PayrollDoc& doc, int slot)
+{
+    LoadEmployee(doc.infoBase, slot);
+    const EmployeeRecord& rec = doc.infoBase.current;
+    std::vector<AccrualRow> all, untaxed;
+    MonthTax t;
+    for (int i = doc.infoBase.attributesOf(slot).kvProizv; i < EmployeeRecord::MonthRowCount; ++i) {
+        const AccrualRow& r = rec.rows[std::size_t(i)];
+        if (r.kod == 0)
+            continue;
+        all.push_back(r);
+        const bool computedTax = r.kod == kCodeIncomeTax && OriginOf(r.hrRest) == RowOrigin::Tax;
+        if (computedTax)
+            t.withheld += r.sum;
+        else
+            untaxed.push_back(r);
+        if (IsAccruedCode(r.kod))
+            t.finalPayment += r.sum;
+        else if (!computedTax && (r.kod == kCodeAdvance || r.kod == kCodePayout || r.kod == kCodeIncomeTax ||
+                                  r.kod == kCodePensionTaxed || r.kod == kCodePensionOther))
+            t.finalPayment -= r.sum;
+    }
+    t.asked = TaxDue(doc, untaxed);
+    t.notWithheld = TaxDue(doc, all);
+    return t;
+}
 
 class DemoYear : public testsupport::DemoBaseTest {
 protected:
@@ -43,6 +97,7 @@ protected:
                                          << run.failedCode;
         return run.outcome.message;
     }
+    MonthTax TaxOf(int slot) { return TaxOfRecord(doc, slot); }
 };
 
 constexpr int kGolubev = 113; // 1,500.00 a month paid out by a statement of its own (904)
@@ -50,13 +105,25 @@ constexpr int kGolubev = 113; // 1,500.00 a month paid out by a statement of its
 // What one employee's month owes and what its settlement took, read from his
 // stored record before the month change: the month's entered deductions
 // (what they asked, what their own rows took), the month's net (accrued less
-// deducted), what the claims' rows took in all, and each loan's debt and
-// what its own row took.
+// deducted), what the claims' rows took in all, each loan's debt and what
+// its own row took, and what the run recorded as owed on the writs for the
+// next month.
 struct MonthOwed {
     double entered = 0, enteredTaken = 0;
     double net = 0, claimsTaken = 0;
     std::array<double, 4> debt{}, loanTaken{};
+    double owedOnWrits = 0;
 };
+
+// What is owed on the writs among the rows from `first` to `end`.
+double OwedOnWrits(const EmployeeRecord& rec, int first, int end)
+{
+    double sum = 0;
+    for (int i = first; i < end; ++i)
+        if (OriginOf(rec.rows[std::size_t(i)].hrRest) == RowOrigin::WritArrears)
+            sum += rec.rows[std::size_t(i)].sum;
+    return sum;
+}
 
 MonthOwed OwedOf(const EmployeeRecord& rec, int inputs)
 {
@@ -71,8 +138,8 @@ MonthOwed OwedOf(const EmployeeRecord& rec, int inputs)
     }
     for (int i = 0; i < inputs; ++i) {
         const AccrualRow& r = rec.rows[std::size_t(i)];
-        if (EnteredClaim(r.kod) != Claim::Deduction || r.sum <= 0)
-            continue;
+        if (EnteredClaim(r.kod) != Claim::Deduction || r.sum <= 0 || OriginOf(r.hrRest) == RowOrigin::WritArrears)
+            continue; // what a writ owed from before its writ asks
         o.entered += r.sum;
         o.enteredTaken += took[OriginTag(RowOrigin::Entered, i)];
     }
@@ -81,6 +148,7 @@ MonthOwed OwedOf(const EmployeeRecord& rec, int inputs)
         o.loanTaken[std::size_t(l)] = took[OriginTag(RowOrigin::Loan, l)];
     }
     o.net = MonthMoneyOfRecord(rec, inputs).net();
+    o.owedOnWrits = OwedOnWrits(rec, EmployeeRecord::MonthRowCount, EmployeeRecord::RowCount);
     return o;
 }
 
@@ -177,10 +245,10 @@ TEST_F(DemoYear, AprilToJanuaryComputesChangesAndSaysWhatItMadeByRule)
 // the program's calculation and month change: what he owed at the month's
 // start is what the month took plus what it carried, to the kopeck. An
 // entered deduction's rest and a net below zero come to the next month as
-// his debt (915); a loan's debt falls by what its own row took. The claims
-// never take the amount to pay below zero: a net below zero (an advance or
-// a payout larger than the pay, a tax withheld from a payout) is left by
-// claims that took nothing.
+// his debt (915); a loan's debt falls by what its own row took; what a writ
+// of a fixed sum could not take comes as owed on it, never as his debt. The
+// claims never take the amount to pay below zero: a net below zero (an advance or
+// a payout larger than the pay) is left by claims that took nothing.
 TEST_F(DemoYear, EveryEmployeesMonthTakesAndCarriesWhatHeOwes)
 {
     for (int month = 4; month <= 12; ++month) {
@@ -209,6 +277,7 @@ TEST_F(DemoYear, EveryEmployeesMonthTakesAndCarriesWhatHeOwes)
             }
             for (std::size_t l = 0; l < 4; ++l)
                 EXPECT_DOUBLE_EQ(o.debt[l] - base().current.ssud.loans[l].sumDolg, o.loanTaken[l]) << "loan " << l;
+            EXPECT_DOUBLE_EQ(OwedOnWrits(base().current, 0, base().attributesOf(e.slot).kvProizv), o.owedOnWrits);
         }
     }
 }
@@ -216,13 +285,14 @@ TEST_F(DemoYear, EveryEmployeesMonthTakesAndCarriesWhatHeOwes)
 // 113 Голубев, a piece worker, has piece work entered up to April 2011
 // only; from May he is paid 1,500.00 a month by a statement of its own (a
 // payment with its payout, 904) and his advance. The tax on the payment,
-// 13 % x 1,500.00 = 195.00, is within half of that payout (750.00): it is
-// computed and withheld every month from May 2011 to January 2012 (as each
-// month of January to April computed his tax on his piece work). The payout
-// paid the 1,500.00 whole, so each month's net is 1,500.00 - 1,500.00 -
-// 195.00 less the advance, his debt, carried into the next month beside the
-// debt carried before, which takes nothing.
-TEST_F(DemoYear, ATaxThePayCannotCoverIsComputedEveryMonthAndCarried)
+// 13 % x 1,500.00 = 195.00, is computed every month, but no final payment is
+// left to withhold it from (1,500.00 - 1,500.00 less the advance): nothing
+// is withheld (the law lets no tax be withheld from money paid out before
+// it, nor paid from the employer's own), and it is no debt of his. It stays
+// tax not withheld, counted since January: 195.00 after May, 390.00 after
+// June, ..., 1,560.00 after December. Each month's net is his advance below
+// zero, and only that is carried as his debt.
+TEST_F(DemoYear, ATaxNoPaymentCanBearStaysNotWithheldAndIsNoDebt)
 {
     const int slot = Slot(kGolubev);
     LoadEmployee(base(), slot);
@@ -237,6 +307,7 @@ TEST_F(DemoYear, ATaxThePayCannotCoverIsComputedEveryMonthAndCarried)
     }
     ComputeMonth();
     EXPECT_GT(StoredRows(kGolubev, 902), 0);
+    EXPECT_EQ(TaxOf(slot).notWithheld, 0);
     ASSERT_EQ(MoveEmployeesToNextMonth(MonthKey(2011, 5).value(), {}, doc), 1);
     bool ofGroup = false;
     LoadEmployee(base(), slot);
@@ -244,19 +315,43 @@ TEST_F(DemoYear, ATaxThePayCannotCoverIsComputedEveryMonthAndCarried)
     for (int month = 5; month <= 12; ++month) {
         const double advance = base().avOf(slot);
         ComputeMonth();
-        EXPECT_EQ(StoredRows(kGolubev, 902), 19'500) << month;
+        EXPECT_EQ(StoredRows(kGolubev, 902), 0) << month;
         EXPECT_EQ(StoredRows(kGolubev, 904), 150'000) << month;
-        EXPECT_EQ(MonthMoneyOfRecord(base().current, base().attributesOf(slot).kvProizv).net(), -advance - 19'500)
-            << month;
+        EXPECT_EQ(MonthMoneyOfRecord(base().current, base().attributesOf(slot).kvProizv).net(), -advance) << month;
+        const MonthTax tax = TaxOf(slot);
+        EXPECT_EQ(tax.asked, 19'500.0 * (month - 4)) << month;
+        EXPECT_EQ(tax.notWithheld, 19'500.0 * (month - 4)) << month;
         const int next = month == 12 ? MonthKey(2012, 1).value() : MonthKey(2011, month + 1).value();
         ASSERT_EQ(MoveEmployeesToNextMonth(next, {}, doc), 1) << month;
-        owed += advance + 19'500;
+        owed += advance;
         LoadEmployee(base(), slot);
         EXPECT_EQ(CarriedDebt(base().current, base().attributesOf(slot).kvProizv, ofGroup), owed) << month;
     }
     EXPECT_FALSE(ofGroup);
     ComputeMonth();
-    EXPECT_EQ(StoredRows(kGolubev, 902), 19'500);
+    EXPECT_EQ(StoredRows(kGolubev, 902), 0);
+}
+
+// Every employee of every month from April to December 2011: the tax the
+// month computes (the year's tax, counted since January, less what was
+// withheld before the month) is the tax it withheld and the tax it left not
+// withheld, to the kopeck; and the tax it withheld is at most half of its
+// final payment (what the accruals leave once the advance, the payouts and
+// what was withheld already are taken), none when nothing is left.
+TEST_F(DemoYear, EveryMonthsTaxIsWithheldWithinHalfThePaymentOrLeftNotWithheld)
+{
+    for (int month = 4; month <= 12; ++month) {
+        ComputeMonth();
+        for (const EmployeeListEntry& e : base().list) {
+            SCOPED_TRACE(testing::Message() << "month " << month << " employee " << e.tabN());
+            const MonthTax tax = TaxOf(e.slot);
+            EXPECT_DOUBLE_EQ(tax.asked, tax.withheld + tax.notWithheld);
+            EXPECT_LE(tax.withheld, std::max(0.0, tax.finalPayment) / 2);
+            EXPECT_GE(tax.notWithheld, 0);
+        }
+        const int next = month == 12 ? MonthKey(2012, 1).value() : MonthKey(2011, month + 1).value();
+        ASSERT_EQ(MoveEmployeesToNextMonth(next, {}, doc), 1) << month;
+    }
 }
 
 #endif

@@ -382,8 +382,9 @@ TEST(EngineGolden, ALoanDeductionNeverPassesWhatIsLeftOfTheDebt)
 
 // Deductions typed far past the pay (99,999,999.00) on a salary of
 // 50,000.00 less its tax of 6,500.00: 43,500.00 is left to pay.
-// The writs together take at most half of it, 21,750.00: a writ of 25 %
-// takes 10,875.00 and a fixed sum after it the 10,875.00 left of the half.
+// The writs together take at most half of it, 21,750.00: alimony of 25 %
+// takes 10,875.00 and a writ of a fixed sum after it the 10,875.00 left of
+// the half (99,989,124.00 stays owed on it).
 // A fixed transfer and a loan's instalment take what is left once the tax,
 // the advance and the writs are taken, the transfer giving way first; an
 // advance larger than the pay still leaves the debt it leaves.
@@ -399,11 +400,14 @@ TEST(EngineGolden, NoDeductionLeavesTheAmountToPayBelowZeroByItself)
         percent.priznUd = 1;
         percent.sum = 2500; // 25 %
         auto& fixed = w.rec.ispol.writs[1];
-        fixed.vid = 1;
+        fixed.vid = 3;
         fixed.sum = 9'999'999'900;
+        auto kinds = w.base().payKinds();
+        kinds.push_back(kind(912));
+        setKinds(w.doc, kinds);
         ASSERT_EQ(w.calc(), 4);
         ExpectRows(w.stored(),
-                   {expected(4, kSalary, 22), expected(902, tax), expected(911, 1'087'500), expected(911, 1'087'500)});
+                   {expected(4, kSalary, 22), expected(902, tax), expected(911, 1'087'500), expected(912, 1'087'500)});
         EXPECT_EQ(w.base().zar1Of(1), 2'175'000);
 
         // With an advance of 30,000.00, 13,500.00 is left when the writs come.
@@ -411,7 +415,7 @@ TEST(EngineGolden, NoDeductionLeavesTheAmountToPayBelowZeroByItself)
         w.base().avOf(1) = 3'000'000;
         ASSERT_EQ(w.calc(), 4);
         ExpectRows(w.stored(),
-                   {expected(4, kSalary, 22), expected(901, 3'000'000), expected(902, tax), expected(911, 1'350'000)});
+                   {expected(4, kSalary, 22), expected(901, 3'000'000), expected(902, tax), expected(912, 1'350'000)});
         EXPECT_EQ(w.base().zar1Of(1), 0);
     }
     {
@@ -924,6 +928,177 @@ TEST(EngineSettlement, TaxNotWithheldIsWithheldFromTheNextMonthsPaymentsAtHalfOf
     ASSERT_EQ(w.calc(), 3);
     ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(901, 4'000'000), expected(902, 500'000)});
     EXPECT_EQ(w.base().zar1Of(1), 500'000);
+}
+
+// The tax is withheld from the month's final payment, at most half of it (Tax
+// Code art. 226 p. 4), never from money paid out before it. A salary of
+// 21,000.00 and 10,000.00 accrued and paid out apart (904: nothing was
+// withheld from it), an advance of 15,000.00: the tax is 13 % x 31,000.00 =
+// 4,030.00, the final payment 31,000.00 - 15,000.00 - 10,000.00 = 6,000.00,
+// so 3,000.00 is withheld and 1,030.00 is left to the next months; 3,000.00
+// is left to pay. Had 1,300.00 of tax been withheld at the payout (entered
+// as 902, the payout 8,700.00), it counts as withheld: the month's tax is
+// 4,030.00 - 1,300.00 = 2,730.00, within the 3,000.00, and 6,000.00 -
+// 2,730.00 = 3,270.00 is left to pay.
+TEST(EngineSettlement, TheTaxIsWithheldFromTheFinalPaymentAtMostHalfOfIt)
+{
+    EngineWorld w;
+    w.salaried(2'100'000);
+    w.rec.rows[0] = row(53, 1'000'000, 3);
+    w.rec.rows[1] = row(904, 1'000'000, 3);
+    w.attr().kvProizv = 2;
+    w.base().avOf(1) = 1'500'000;
+    ASSERT_EQ(w.calc(), 5);
+    ExpectRows(w.stored(), {expected(4, 2'100'000, 22), expected(53, 1'000'000), expected(901, 1'500'000),
+                            expected(902, 300'000), expected(904, 1'000'000)});
+    EXPECT_EQ(w.base().zar1Of(1), 300'000);
+
+    w.rec.rows[1] = row(904, 870'000, 3);
+    w.rec.rows[2] = row(902, 130'000, 3);
+    w.attr().kvProizv = 3;
+    ASSERT_EQ(w.calc(), 6);
+    ExpectRows(w.stored(), {expected(4, 2'100'000, 22), expected(53, 1'000'000), expected(901, 1'500'000),
+                            expected(902, 130'000), expected(902, 273'000), expected(904, 870'000)});
+    EXPECT_EQ(w.base().zar1Of(1), 327'000);
+}
+
+// A month whose final payment is nothing withholds no tax: it is never
+// booked as withheld from no money, nor made the employee's debt (Tax Code
+// art. 226 p. 9: the employer may not pay it from its own money). February:
+// 25,000.00 accrued, 10,000.00 paid out apart, an advance of 15,000.00: the
+// final payment is 0.00, nothing is withheld and nothing is owed (before,
+// 3,250.00 was "withheld" and the amount to pay -3,250.00). March: 25,000.00
+// with an advance of 16,000.00, the final payment 9,000.00: the tax since
+// January is 13 % x 50,000.00 = 6,500.00, none withheld, of which half of
+// the payment, 4,500.00, is withheld; 2,000.00 stays for April, and 4,500.00
+// is left to pay.
+TEST(EngineSettlement, AMonthWithNoFinalPaymentWithholdsNoTaxAndOwesNone)
+{
+    EngineWorld w;
+    w.salaried(2'500'000);
+    w.rec.rows[0] = row(904, 1'000'000, 3);
+    w.attr().kvProizv = 1;
+    w.base().avOf(1) = 1'500'000;
+    ASSERT_EQ(w.calc(), 3);
+    ExpectRows(w.stored(), {expected(4, 2'500'000, 22), expected(901, 1'500'000), expected(904, 1'000'000)});
+    EXPECT_EQ(w.base().zar1Of(1), 0);
+    EXPECT_EQ(MonthMoneyOfRecord(w.base().current, w.attr().kvProizv).net(), 0);
+
+    for (const WariaEntry& e :
+         {archive(4, 2'500'000, 2026, 2), archive(901, 1'500'000, 2026, 2), archive(904, 1'000'000, 2026, 2)})
+        addArchive(w.doc, e);
+    w.rec.waria = w.doc.infoBase.current.waria;
+    w.rec.warKv = w.doc.infoBase.current.warKv;
+    w.rec.rows[0] = AccrualRow{};
+    w.attr().kvProizv = 0;
+    w.base().avOf(1) = 1'600'000;
+    ASSERT_EQ(w.calc(), 3);
+    ExpectRows(w.stored(), {expected(4, 2'500'000, 22), expected(901, 1'600'000), expected(902, 450'000)});
+    EXPECT_EQ(w.base().zar1Of(1), 450'000);
+}
+
+// The writs by the law's priority (229-FZ art. 111, with art. 99): alimony
+// first whatever its place, then the other writs, in proportion to what each
+// asks when what the alimony leaves of the writs' half does not cover them.
+// 26,500.00 less its tax of 3,445.00 leaves 23,055.00, whose half is
+// 11,527.50. A writ of kind 3 for 50 % in the first place asks 11,527.50,
+// alimony of 25 % in the second 5,763.75: the alimony takes its 5,763.75 and
+// the other writ the 5,763.75 left (before, the first place took 11,527.50
+// and the alimony nothing). 11,527.50 is left to pay.
+TEST(EngineSettlement, AlimonyIsTakenBeforeTheOtherWritsWhateverItsPlace)
+{
+    EngineWorld w;
+    w.salaried(2'650'000);
+    auto kinds = w.base().payKinds();
+    kinds.push_back(kind(912));
+    kinds.push_back(kind(913));
+    setKinds(w.doc, kinds);
+    auto& other = w.rec.ispol.writs[0];
+    other.vid = 3;
+    other.priznUd = 1;
+    other.sum = 5000; // 50 %
+    auto& alimony = w.rec.ispol.writs[1];
+    alimony.vid = 1;
+    alimony.priznUd = 1;
+    alimony.sum = 2500; // 25 %
+    ASSERT_EQ(w.calc(), 4);
+    ExpectRows(w.stored(), {expected(4, 2'650'000, 22), expected(902, 344'500), expected(911, 576'375),
+                            expected(912, 576'375)});
+    EXPECT_EQ(w.stored()[2].hrRest, OriginTag(RowOrigin::Writ, 1));
+    EXPECT_EQ(w.stored()[3].hrRest, OriginTag(RowOrigin::Writ, 0));
+    EXPECT_EQ(w.base().zar1Of(1), 1'152'750);
+
+    // 50,000.00 less 6,500.00 leaves 43,500.00, the writs' half 21,750.00.
+    // Alimony of 25 % in the third place takes 10,875.00; a fixed 15,000.00
+    // (kind 3) and a fixed 5,000.00 (kind 2) ask 20,000.00 of the 10,875.00
+    // left, and share it as they ask: 15,000.00 x 10,875.00 / 20,000.00 =
+    // 8,156.25 and 5,000.00 x 10,875.00 / 20,000.00 = 2,718.75. 21,750.00
+    // is left to pay.
+    w.salaried();
+    other.priznUd = 0;
+    other.sum = 1'500'000;
+    alimony.vid = 2;
+    alimony.priznUd = 0;
+    alimony.sum = 500'000;
+    auto& third = w.rec.ispol.writs[2];
+    third.vid = 1;
+    third.priznUd = 1;
+    third.sum = 2500;
+    ASSERT_EQ(w.calc(), 5);
+    ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, 650'000), expected(911, 1'087'500),
+                            expected(912, 815'625), expected(913, 271'875)});
+    EXPECT_EQ(w.base().zar1Of(1), 2'175'000);
+
+    // When the writs' half covers them all each takes what it asks: with a
+    // fixed 3,000.00 and 1,000.00 the writs take 10,875.00 + 4,000.00 and
+    // 28,625.00 is left to pay.
+    other.sum = 300'000;
+    alimony.sum = 100'000;
+    ASSERT_EQ(w.calc(), 5);
+    ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, 650'000), expected(911, 1'087'500),
+                            expected(912, 300'000), expected(913, 100'000)});
+    EXPECT_EQ(w.base().zar1Of(1), 2'862'500);
+}
+
+// What a writ of a fixed sum could not take stays owed on it. A fixed
+// 30,000.00 (kind 3) on 50,000.00 less its tax of 6,500.00: the writs' half
+// of 43,500.00 is 21,750.00, so it takes 21,750.00 and 8,250.00 stays owed,
+// recorded as a row of April (its code, its own origin), once however often
+// the month is computed. Brought into the month as the month change brings
+// it (an entered row of that origin) beside a fixed 10,000.00, the writ asks
+// 10,000.00 + 8,250.00 = 18,250.00, within the half: it takes it in one row
+// (the owed row deducts nothing by itself), nothing more is owed, and
+// 43,500.00 - 18,250.00 = 25,250.00 is left to pay.
+TEST(EngineSettlement, WhatAFixedWritCouldNotTakeStaysOwedOnIt)
+{
+    EngineWorld w;
+    w.salaried();
+    auto kinds = w.base().payKinds();
+    kinds.push_back(kind(912));
+    setKinds(w.doc, kinds);
+    auto& writ = w.rec.ispol.writs[0];
+    writ.vid = 3;
+    writ.sum = 3'000'000;
+    AccrualRow owed = row(912, 825'000, 4);
+    owed.hrRest = u16(OriginTag(RowOrigin::WritArrears, 0));
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(w.calc(), 3);
+        ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, 650'000), expected(912, 2'175'000)});
+        EXPECT_EQ(w.base().current.rows[60], owed);
+        EXPECT_TRUE(std::all_of(w.base().current.rows.begin() + 61, w.base().current.rows.end(),
+                                [](const AccrualRow& r) { return r.isEmpty(); }));
+        w.rec.rows = w.base().current.rows; // computed again from what it stored
+    }
+
+    w.rec.rows = {};
+    owed.mes = 3;
+    w.rec.rows[0] = owed;
+    w.attr().kvProizv = 1;
+    writ.sum = 1'000'000;
+    ASSERT_EQ(w.calc(), 3);
+    ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, 650'000), expected(912, 1'825'000)});
+    EXPECT_TRUE(w.base().current.rows[60].isEmpty());
+    EXPECT_EQ(w.base().zar1Of(1), 2'525'000);
 }
 
 TEST(EngineGolden, PayLeftForLaterIsCarriedAndNotPaidNow)

@@ -25,6 +25,7 @@ const Case kCases[] = {
     {Claim::IncomeTax, 650'000, 650'000, 650'000},
     {Claim::IncomeTax, 650'000, 4'350'000, 650'000},
     {Claim::SecondTax, 43'500, 43'500, 43'500},
+    {Claim::Alimony, 576'375, 1'152'750, 576'375},
     {Claim::Writ, 1'087'500, 2'175'000, 1'087'500},
     {Claim::PostalFee, 10'875, 99'999, 10'875},
     {Claim::Deduction, 4'000'000, 4'000'000, 4'000'000},
@@ -39,6 +40,7 @@ const Case kCases[] = {
     {Claim::IncomeTax, 650'000, 99, 0},
     {Claim::SecondTax, 10'000, 6'099, 6'099},
     {Claim::SecondTax, 10'000, 6'099.5, 6'099},
+    {Claim::Alimony, 1'152'750, 576'375, 576'375},
     {Claim::Writ, 1'087'500, 1'000'000.5, 1'000'000},
     {Claim::PostalFee, 10'875, 10'000, 10'000},
     {Claim::Deduction, 4'000'000, 3'262'500, 3'262'500},
@@ -75,7 +77,8 @@ TEST(Settlement, TheClaimsTableSaysWhereEachRestGoes)
     } want[] = {
         {Claim::IncomeTax, ClaimCut::WholeRoubles, RestGoes::NextMonthsTax},
         {Claim::SecondTax, ClaimCut::Kopecks, RestGoes::NextMonthsTax},
-        {Claim::Writ, ClaimCut::Kopecks, RestGoes::Nothing},
+        {Claim::Alimony, ClaimCut::Kopecks, RestGoes::OwedOnWrit},
+        {Claim::Writ, ClaimCut::Kopecks, RestGoes::OwedOnWrit},
         {Claim::PostalFee, ClaimCut::Kopecks, RestGoes::Nothing},
         {Claim::Deduction, ClaimCut::Kopecks, RestGoes::CarriedDebt},
         {Claim::Loan, ClaimCut::Kopecks, RestGoes::LoanDebt},
@@ -92,20 +95,23 @@ TEST(Settlement, TheClaimsTableSaysWhereEachRestGoes)
     }
 }
 
-// Half of each payment: 50,000.00 left to pay and nothing paid apart,
-// 25,000.00; with an advance of 40,000.00, 10,000.00 is left, 5,000.00;
-// 1,500.00 paid out apart and the advance above the rest, 750.00; both,
-// half of their sum; 50,000.01 gives 25,000.005 (the tax's whole roubles
-// cut it); nothing paid, 0.
-TEST(Settlement, TheIncomeTaxTakesAtMostHalfOfEachPayment)
+// Half of the month's final payment: 50,000.00 left to pay, 25,000.00; with
+// an advance of 40,000.00, 10,000.00 is left, 5,000.00. 31,000.00 accrued
+// less the advance of 15,000.00 and 10,000.00 paid out apart leaves 6,000.00:
+// 3,000.00, the money paid apart bearing none (nothing was withheld from it;
+// halving 10,000.00 + 6,000.00 gave 8,000.00). 1,500.00 paid out apart and
+// an advance of 6,400.00 above the rest leave nothing: 0 (not 750.00 of the
+// payout). 50,000.01 gives 25,000.005 (the tax's whole roubles cut it).
+TEST(Settlement, TheIncomeTaxTakesAtMostHalfOfTheFinalPayment)
 {
-    EXPECT_DOUBLE_EQ(IncomeTaxCap(0, 5'000'000), 2'500'000);
-    EXPECT_DOUBLE_EQ(IncomeTaxCap(0, 5'000'000 - 4'000'000), 500'000);
-    EXPECT_DOUBLE_EQ(IncomeTaxCap(150'000, 150'000 - 150'000 - 640'000), 75'000);
-    EXPECT_DOUBLE_EQ(IncomeTaxCap(150'000, 1'000'000), 575'000);
-    EXPECT_DOUBLE_EQ(IncomeTaxCap(0, 5'000'001), 2'500'000.5);
-    EXPECT_DOUBLE_EQ(ClaimTakes(Claim::IncomeTax, 2'600'000, IncomeTaxCap(0, 5'000'001)), 2'500'000);
-    EXPECT_DOUBLE_EQ(IncomeTaxCap(0, -1'000'000), 0);
+    EXPECT_DOUBLE_EQ(IncomeTaxCap(5'000'000), 2'500'000);
+    EXPECT_DOUBLE_EQ(IncomeTaxCap(5'000'000 - 4'000'000), 500'000);
+    EXPECT_DOUBLE_EQ(IncomeTaxCap(3'100'000 - 1'500'000 - 1'000'000), 300'000);
+    EXPECT_DOUBLE_EQ(IncomeTaxCap(150'000 - 150'000 - 640'000), 0);
+    EXPECT_DOUBLE_EQ(IncomeTaxCap(5'000'001), 2'500'000.5);
+    EXPECT_DOUBLE_EQ(ClaimTakes(Claim::IncomeTax, 2'600'000, IncomeTaxCap(5'000'001)), 2'500'000);
+    EXPECT_DOUBLE_EQ(IncomeTaxCap(0), 0);
+    EXPECT_DOUBLE_EQ(IncomeTaxCap(-1'000'000), 0);
 }
 
 // Each origin's places have a record of their own, of their origin, in
@@ -120,6 +126,7 @@ TEST(Settlement, ARowsRecordNamesItsOriginAndPlace)
         int places, first;
     } origins[] = {
         {RowOrigin::Entered, 60, 1}, {RowOrigin::Permanent, 21, 61}, {RowOrigin::StandingDebt, 1, 82},
+        {RowOrigin::WritArrears, 3, 83},
         {RowOrigin::Loan, 4, 100},   {RowOrigin::Writ, 3, 110},      {RowOrigin::Transfer, 1, 113},
         {RowOrigin::Tax, 1, 114},    {RowOrigin::Advance, 1, 115},   {RowOrigin::Computed, 1, 127},
     };

@@ -5,10 +5,10 @@
 #include "infobase/BaseChange.h"
 #include "infobase/InfoBaseDb.h"
 #include "infobase/MonthResultSaver.h"
-#include "payroll/AccrualPass.h"
 #include "payroll/CalcEmployeeMonth.h"
 #include "payroll/PayKinds.h"
 #include "payroll/RunOutcome.h"
+#include "payroll/Settlement.h"
 #include "platform/Db.h"
 #include "values/Values.h"
 
@@ -73,7 +73,7 @@ int RecomputeEmployee(PayrollDoc& doc, int tabN)
         // A failure leaves no earlier results as current, and its code in the status word.
         if (result < 0) {
             base.attributesOf(slot).err = u16(-result);
-            ClearCalculatedMonth(base, slot, StandingDebtRecord());
+            ClearCalculatedMonth(base, slot, RunRecordedOrigins());
         }
         change.commit();
         return result;
