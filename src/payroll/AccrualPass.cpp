@@ -259,33 +259,61 @@ double GivingWay(const CalcPass& p)
     return sum;
 }
 
+// What one writ of the month asks: its place among the writs, its row code,
+// whether it is of a fixed sum, and what it asks (ClaimAsks::asked): its percent of the pay
+// after tax, at most half of it (WritDeduction), or its fixed sum whole
+// (WritAmount); either with what was owed on it before (WritArrearsOf).
+struct WritAsk {
+    int place = 0, code = 0;
+    bool fixed = false;
+};
+
+// What the claims of the month ask: the rows that ask it (for a claim whose
+// rows the pass made before the settlement) or the writs' places, what each
+// asks, and the money the claim's cap is taken from (ClaimRoom).
+struct ClaimAsks {
+    std::vector<int> rows;
+    std::vector<WritAsk> writs;
+    std::vector<double> asked;
+    ClaimMoney money;
+};
+
 // The rows of a claim that gives way to what is left to pay (a deduction, a
-// loan, a fixed transfer) take, in the order they were made, at most what the
-// claims before it in the table leave: the claims after it give up first (a
-// fixed transfer, then the loans, then the standing and the entered
-// deductions). A transfer sends what there is, the rest of a loan's debt
+// loan, a fixed transfer) ask, in the order they were made, what the claims
+// before it in the table leave: the claims after it give up first (a fixed
+// transfer, then the loans, then the standing and the entered deductions).
+// An advance larger than the pay still leaves a debt.
+ClaimAsks GivingWayAsks(const CalcPass& p, Claim claim)
+{
+    ClaimAsks a;
+    a.money.leftToPay = LeftToPay(p); // the claims' rows of this claim and the later ones counted back
+    for (int i = 0; i < p.count; ++i) {
+        const std::optional<Claim> c = GivingWayClaim(p.rows[i]);
+        if (c && *c >= claim)
+            a.money.leftToPay += RoundWhole(p.rows[i].sum);
+        if (c == claim) {
+            a.rows.push_back(i);
+            a.asked.push_back(p.rows[i].sum);
+        }
+    }
+    return a;
+}
+
+// Each row of the claim keeps what it took (a zero row goes at the
+// compaction). A transfer sends what there is, the rest of a loan's debt
 // stays for the next months (the month change takes off the debt what its
 // row took), and the rest of a deduction goes to the next month as the debt:
 // an entered one's the month change carries by what its own row took (the
 // entered row says what it asked), a standing one's the pass adds up here
 // (p.standingLeft), where what it asked is known, for the store to record.
-// An advance larger than the pay still leaves a debt.
-void FitGivingWay(CalcPass& p, Claim claim)
+void StoreRowsTaken(CalcPass& p, Claim claim, const ClaimAsks& asks, const std::vector<ClaimTaken>& taken)
 {
-    double room = LeftToPay(p); // the claims' rows of this claim and the later ones counted back
-    for (int i = 0; i < p.count; ++i)
-        if (const std::optional<Claim> c = GivingWayClaim(p.rows[i]); c && *c >= claim)
-            room += RoundWhole(p.rows[i].sum);
-    const bool standingDebt = RuleOf(claim).rest == RestGoes::CarriedDebt;
-    for (int i = 0; i < p.count; ++i) {
-        AccrualRow& row = p.rows[i];
-        if (GivingWayClaim(row) != claim)
-            continue;
-        const double took = ClaimTakes(claim, row.sum, room); // a zero row goes at the compaction
-        if (standingDebt && OriginOf(row.hrRest) == RowOrigin::Permanent)
-            p.standingLeft += row.sum - took;
-        row.sum = took;
-        room -= row.sum;
+    const bool debt = RuleOf(claim).rest == RestGoes::CarriedDebt;
+    for (std::size_t k = 0; k < asks.rows.size(); ++k) {
+        AccrualRow& row = p.rows[asks.rows[k]];
+        if (debt && OriginOf(row.hrRest) == RowOrigin::Permanent)
+            p.standingLeft += taken[k].left;
+        row.sum = taken[k].took;
     }
 }
 
@@ -313,6 +341,17 @@ double FinalPayment(const CalcPass& p, const TaxRows& tax)
     return MonthMoneyOf(p.rows, p.count).accrued - before;
 }
 
+// The rows of a tax from `first` to `end`, each asking its amount.
+ClaimAsks TaxAsks(const CalcPass& p, int first, int end)
+{
+    ClaimAsks a;
+    for (int i = first; i < end; ++i) {
+        a.rows.push_back(i);
+        a.asked.push_back(p.rows[i].sum);
+    }
+    return a;
+}
+
 // The income tax takes at most half of the month's final payment
 // (IncomeTaxCap), in whole roubles; none when nothing is left to pay, so the
 // tax is never booked as withheld from money paid out before it, nor made
@@ -320,25 +359,21 @@ double FinalPayment(const CalcPass& p, const TaxRows& tax)
 // months' tax, counted since January less the tax withheld, takes it, each
 // month again at most half of its payment. A tax returned (a row below zero,
 // by a reversal of earlier months) stays as it is.
-void FitIncomeTax(CalcPass& p, const TaxRows& tax)
+ClaimAsks IncomeTaxAsks(const CalcPass& p, const TaxRows& tax)
 {
-    double room = IncomeTaxCap(FinalPayment(p, tax));
-    for (int i = tax.first; i < tax.second; ++i) {
-        AccrualRow& row = p.rows[i];
-        row.sum = ClaimTakes(Claim::IncomeTax, row.sum, room);
-        room -= std::max(0.0, row.sum);
-    }
+    ClaimAsks a = TaxAsks(p, tax.first, tax.second);
+    a.money.finalPayment = FinalPayment(p, tax);
+    return a;
 }
 
 // The second tax (the union dues) takes at most what is left to pay, the
 // deductions that give way to it counted back; one returned stays as it is.
-void FitSecondTax(CalcPass& p, const TaxRows& tax)
+ClaimAsks SecondTaxAsks(const CalcPass& p, const TaxRows& tax)
 {
-    const double givingWay = GivingWay(p);
-    for (int i = tax.second; i < tax.end; ++i) {
-        AccrualRow& row = p.rows[i];
-        row.sum = ClaimTakes(Claim::SecondTax, row.sum, row.sum + LeftToPay(p) + givingWay);
-    }
+    ClaimAsks a = TaxAsks(p, tax.second, tax.end);
+    a.money.leftToPay = LeftToPay(p) + GivingWay(p);
+    for (const double asked : a.asked) a.money.leftToPay += std::max(0.0, asked);
+    return a;
 }
 
 // The income tax rows, then (from `second` on) those of the second tax.
@@ -404,8 +439,6 @@ double WritAmount(const IspolBlock::Writ& w, double base, double tax, double sec
     return amount;
 }
 
-double WritShare(double base, double tax) { return std::max(0.0, base - tax) / 2; }
-
 namespace {
 
 // The bases a writ is worked out on: the pay of the kinds writs are taken
@@ -448,19 +481,10 @@ int PostalFee(CalcPass& p, const IspolBlock::Writ& w, double amount, double stan
     if (fee <= 0)
         return std::min(0, int(fee));
     const double taken =
-        ClaimTakes(Claim::PostalFee, RoundByPayKind(fee, kCodePostalFee, p.doc), LeftToPay(p) + standing);
+        ClaimTakes(Claim::PostalFee, RoundByPayKind(fee, kCodePostalFee, p.doc),
+                   ClaimRoom(RuleOf(Claim::PostalFee), {.leftToPay = LeftToPay(p) + standing}));
     return std::min(0, DirectRow(p, kCodePostalFee, taken, p.month, origin));
 }
-
-// What one writ of the month asks: its place among the writs, its row code,
-// whether it is of a fixed sum, and what it asks: its percent of the pay
-// after tax, at most half of it (WritDeduction), or its fixed sum whole
-// (WritAmount); either with what was owed on it before (WritArrearsOf).
-struct WritAsk {
-    int place = 0, code = 0;
-    bool fixed = false;
-    double asked = 0;
-};
 
 // What was owed on the writ at the place when the month began: the rows the
 // run recorded for the month (RowOrigin::WritArrears), which the month change
@@ -478,28 +502,6 @@ double WritArrearsOf(const CalcPass& p, int place)
 // The claim a writ makes: alimony (kind 1) before any other writ.
 Claim WritClaim(int kind) { return kind == 1 ? Claim::Alimony : Claim::Writ; }
 
-// What each writ of the claim asks this month, in the order of their places,
-// and the most the month's writs take together (WritShare, `limit`).
-int WritAsks(CalcPass& p, Claim claim, std::vector<WritAsk>& asks, double& limit)
-{
-    const auto& writs = p.rec().ispol.writs;
-    for (std::size_t n = 0; n < writs.size(); ++n) {
-        const auto& w = writs[n];
-        const int code = WritDeductionCode(w.vid);
-        if (code == 0 || w.sum <= 0 || WritClaim(w.vid) != claim) // below 0 it cannot be (see Loans)
-            continue;
-        double base = 0, tax = 0, second = 0;
-        if (const int r = WritBases(p, w, base, tax, second); r < 0)
-            return r;
-        limit = WritShare(base, tax);
-        const double amount = w.priznUd ? WritDeduction(w, base, tax, second, p.year, p.month)
-                                        : WritAmount(w, base, tax, second, p.year, p.month);
-        asks.push_back({int(n), code, !w.priznUd,
-                        RoundByPayKind(RoundWhole(amount), code, p.doc) + WritArrearsOf(p, int(n))});
-    }
-    return 0;
-}
-
 // What the month's writs took so far (their postal fees are none of it).
 double WritsTaken(const CalcPass& p)
 {
@@ -510,41 +512,56 @@ double WritsTaken(const CalcPass& p)
     return sum;
 }
 
-// The writs of one claim (alimony, then the others: 229-FZ art. 111) take
-// what the writs' limit leaves them (half of the pay after tax, WritShare,
-// less what the writs before them took), in proportion to what each asks
-// when that does not cover them all, each cut down to the kopeck. What a
-// writ of a fixed sum could not take stays owed on it (p.writArrears, which
-// the store records for the next month); a percent writ's rest is shown on
-// the personal account. Each writ takes at most what is left to pay when it
-// is made, before the deductions that give way to it (the standing and
-// entered deductions, the loans and the fixed transfers): a writ never
-// leaves the amount to pay below zero. Each writ's postal fee is taken with
-// it, before the next writ: the fee arises with the writ's sending.
-int Writs(CalcPass& p, Claim claim)
+// What each writ of the claim asks this month, in the order of their places
+// (alimony, then the others: 229-FZ art. 111): the writs' limit is half of
+// the pay after tax less what the writs before them took (WritShare), and
+// what is left to pay before the deductions that give way to them (the
+// standing and entered deductions, the loans and the fixed transfers).
+int WritAsks(CalcPass& p, Claim claim, ClaimAsks& a)
 {
-    std::vector<WritAsk> asks;
-    double limit = 0;
-    if (const int r = WritAsks(p, claim, asks, limit); r < 0)
-        return r;
+    const auto& writs = p.rec().ispol.writs;
+    for (std::size_t n = 0; n < writs.size(); ++n) {
+        const auto& w = writs[n];
+        const int code = WritDeductionCode(w.vid);
+        if (code == 0 || w.sum <= 0 || WritClaim(w.vid) != claim) // below 0 it cannot be (see Loans)
+            continue;
+        double base = 0, tax = 0, second = 0;
+        if (const int r = WritBases(p, w, base, tax, second); r < 0)
+            return r;
+        a.money.payAfterTax = base - tax;
+        const double amount = w.priznUd ? WritDeduction(w, base, tax, second, p.year, p.month)
+                                        : WritAmount(w, base, tax, second, p.year, p.month);
+        a.writs.push_back({int(n), code, !w.priznUd});
+        a.asked.push_back(RoundByPayKind(RoundWhole(amount), code, p.doc) + WritArrearsOf(p, int(n)));
+    }
+    a.money.writsTaken = WritsTaken(p);
+    a.money.leftToPay = LeftToPay(p) + GivingWay(p);
+    return 0;
+}
+
+// Each writ's row keeps what it took, at most what is left to pay when it is
+// made: a writ never leaves the amount to pay below zero. What a writ of a
+// fixed sum could not take stays owed on it (p.writArrears, which the store
+// records for the next month); a percent writ's rest is asked again of the
+// next month's pay. Each writ's postal fee is taken with it, before the next
+// writ: the fee arises with the writ's sending.
+int StoreWritsTaken(CalcPass& p, Claim claim, const ClaimAsks& asks, const std::vector<ClaimTaken>& taken)
+{
     const double standing = GivingWay(p);
-    const double room = std::max(0.0, std::min(limit - WritsTaken(p), LeftToPay(p) + standing));
-    double asked = 0;
-    for (const WritAsk& a : asks) asked += a.asked;
-    for (const WritAsk& a : asks) {
-        const double share = asked <= room ? a.asked : std::floor(a.asked * room / asked);
-        const double amount = ClaimTakes(claim, share, LeftToPay(p) + standing);
+    for (std::size_t k = 0; k < asks.writs.size(); ++k) {
+        const WritAsk& w = asks.writs[k];
+        const double amount = ClaimTakes(claim, taken[k].took, LeftToPay(p) + standing);
         if (p.count >= p.capacity)
             return kCalcTooManyRows;
         AccrualRow row;
-        row.kod = u16(a.code);
+        row.kod = u16(w.code);
         row.sum = amount;
         row.mes = u16(p.month);
-        row.hrRest = u16(OriginTag(RowOrigin::Writ, a.place));
+        row.hrRest = u16(OriginTag(RowOrigin::Writ, w.place));
         p.rows[p.count++] = row; // a zero row goes at the compaction
-        if (a.fixed)
-            p.writArrears[std::size_t(a.place)] = a.asked - amount;
-        if (const int r = PostalFee(p, p.rec().ispol.writs[std::size_t(a.place)], amount, standing, row.hrRest); r < 0)
+        if (w.fixed)
+            p.writArrears[std::size_t(w.place)] = asks.asked[k] - amount;
+        if (const int r = PostalFee(p, p.rec().ispol.writs[std::size_t(w.place)], amount, standing, row.hrRest); r < 0)
             return r;
     }
     return 0;
@@ -596,7 +613,8 @@ int BankTransfers(CalcPass& p)
                 commission = kCodeCommissionOnRest;
             if (commission == 0 || p.rows[i].sum <= 0 || FindPayKind(p.doc, commission) < 0)
                 continue;
-            const double c = ClaimTakes(Claim::Commission, RoundWhole(p.rows[i].sum * rate / 10000.0), p.rows[i].sum);
+            const double c = ClaimTakes(Claim::Commission, RoundWhole(p.rows[i].sum * rate / 10000.0),
+                                        ClaimRoom(RuleOf(Claim::Commission), {.ownRow = p.rows[i].sum}));
             if (c == 0)
                 continue;
             p.rows[i].sum -= c;
@@ -607,23 +625,44 @@ int BankTransfers(CalcPass& p)
     return 0;
 }
 
-// The settlement of the month's pay: each claim of the table (ClaimRules),
-// in the table's order, takes what it may of what the claims before it leave.
+// What a claim of the month asks, gathered from the pass (none for the
+// postal fee, taken with each writ, nor for the commission, a share of each
+// row sent, BankTransfers).
+int AsksOf(CalcPass& p, Claim claim, const TaxRows& tax, ClaimAsks& asks)
+{
+    switch (claim) {
+    case Claim::IncomeTax: asks = IncomeTaxAsks(p, tax); return 0;
+    case Claim::SecondTax: asks = SecondTaxAsks(p, tax); return 0;
+    case Claim::Alimony:
+    case Claim::Writ: return WritAsks(p, claim, asks);
+    case Claim::Deduction:
+    case Claim::Loan:
+    case Claim::FixedTransfer: asks = GivingWayAsks(p, claim); return 0;
+    case Claim::PostalFee:
+    case Claim::Commission: return 0;
+    }
+    return 0;
+}
+
+// The settlement of the month's pay: one loop over the claims' table
+// (ClaimRules), in the order of their priority; each claim's asks take what
+// its rule lets them of the room its base leaves (ClaimRoom, TakeClaims),
+// and the pass stores what each took and keeps what each left where the
+// rule says.
 int Settle(CalcPass& p, const TaxRows& tax)
 {
     for (const ClaimRule& rule : ClaimRules()) {
+        ClaimAsks asks;
+        if (const int r = AsksOf(p, rule.claim, tax, asks); r < 0)
+            return r;
+        const std::vector<ClaimTaken> taken = TakeClaims(rule.claim, asks.asked, ClaimRoom(rule, asks.money));
         int r = 0;
-        switch (rule.claim) {
-        case Claim::IncomeTax: FitIncomeTax(p, tax); break;
-        case Claim::SecondTax: FitSecondTax(p, tax); break;
-        case Claim::Alimony:
-        case Claim::Writ: r = Writs(p, rule.claim); break;
-        case Claim::PostalFee: break; // taken with each writ (Writs)
-        case Claim::Deduction:
-        case Claim::Loan:
-        case Claim::FixedTransfer: FitGivingWay(p, rule.claim); break;
-        case Claim::Commission: r = BankTransfers(p); break;
-        }
+        if (rule.claim == Claim::Alimony || rule.claim == Claim::Writ)
+            r = StoreWritsTaken(p, rule.claim, asks, taken);
+        else if (rule.claim == Claim::Commission)
+            r = BankTransfers(p);
+        else
+            StoreRowsTaken(p, rule.claim, asks, taken);
         if (r < 0)
             return r;
     }

@@ -42,8 +42,5 @@ double WritDeduction(const infobase::IspolBlock::Writ& writ, double base, double
 // limit leaves of it stays owed on the writ.
 double WritAmount(const infobase::IspolBlock::Writ& writ, double base, double tax, double secondBases, int year,
                   int month);
-// The most the month's writs take together: half of the pay after tax (base
-// less tax, kopecks), 0 when nothing is left after the tax.
-double WritShare(double base, double tax);
 
 } // namespace kalvor

@@ -12,25 +12,33 @@ namespace kalvor {
 namespace {
 
 using C = Claim;
+using B = ClaimBase;
+using S = ClaimShare;
 using R = RestGoes;
+constexpr ClaimCut Roubles = ClaimCut::WholeRoubles, Kopecks = ClaimCut::Kopecks;
 
+// The income tax is withheld first, from the final payment (Tax Code art.
+// 226 p. 4); the writs come after it, alimony before the others, the claims
+// of one priority in proportion (229-FZ art. 99, 111); the deductions that
+// give way take what is left, the transfers last (the Labour Code art. 138).
 constexpr std::array<ClaimRule, kClaimCount> kRules{{
-    {C::IncomeTax, ClaimCut::WholeRoubles, R::NextMonthsTax},
-    {C::SecondTax, ClaimCut::Kopecks, R::NextMonthsTax},
-    {C::Alimony, ClaimCut::Kopecks, R::OwedOnWrit},
-    {C::Writ, ClaimCut::Kopecks, R::OwedOnWrit},
-    {C::PostalFee, ClaimCut::Kopecks, R::Nothing},
-    {C::Deduction, ClaimCut::Kopecks, R::CarriedDebt},
-    {C::Loan, ClaimCut::Kopecks, R::LoanDebt},
-    {C::FixedTransfer, ClaimCut::Kopecks, R::Nothing},
-    {C::Commission, ClaimCut::Kopecks, R::Nothing},
+    {C::IncomeTax, 1, B::FinalPayment, S::InOrder, Roubles, R::NextMonthsTax},
+    {C::SecondTax, 2, B::LeftToPay, S::InOrder, Kopecks, R::NextMonthsTax},
+    {C::Alimony, 3, B::PayAfterTax, S::InProportion, Kopecks, R::OwedOnWrit},
+    {C::Writ, 4, B::PayAfterTax, S::InProportion, Kopecks, R::OwedOnWrit},
+    {C::PostalFee, 5, B::LeftToPay, S::InOrder, Kopecks, R::Nothing},
+    {C::Deduction, 6, B::LeftToPay, S::InOrder, Kopecks, R::CarriedDebt},
+    {C::Loan, 7, B::LeftToPay, S::InOrder, Kopecks, R::LoanDebt},
+    {C::FixedTransfer, 8, B::LeftToPay, S::InOrder, Kopecks, R::Nothing},
+    {C::Commission, 9, B::OwnRow, S::InOrder, Kopecks, R::Nothing},
 }};
 
-// Each claim's rule stands at the claim's own place of the table.
+// Each claim's rule stands at the claim's own place of the table, the places
+// in the order of the claims' priority.
 constexpr bool InClaimOrder()
 {
     for (std::size_t i = 0; i < kRules.size(); ++i)
-        if (std::size_t(kRules[i].claim) != i)
+        if (std::size_t(kRules[i].claim) != i || (i > 0 && kRules[i].priority <= kRules[i - 1].priority))
             return false;
     return true;
 }
@@ -50,7 +58,39 @@ double ClaimTakes(Claim claim, double asked, double most)
     return RuleOf(claim).cut == ClaimCut::WholeRoubles ? std::floor(room / 100) * 100 : std::floor(room);
 }
 
+double ClaimRoom(const ClaimRule& rule, const ClaimMoney& money)
+{
+    double room = 0;
+    switch (rule.base) {
+    case ClaimBase::FinalPayment: room = IncomeTaxCap(money.finalPayment); break;
+    case ClaimBase::PayAfterTax:
+        room = std::min(WritShare(money.payAfterTax, 0) - money.writsTaken, money.leftToPay);
+        break;
+    case ClaimBase::LeftToPay: room = money.leftToPay; break;
+    case ClaimBase::OwnRow: room = money.ownRow; break;
+    }
+    return std::max(0.0, room);
+}
+
+std::vector<ClaimTaken> TakeClaims(Claim claim, const std::vector<double>& asks, double room)
+{
+    double asked = 0;
+    for (const double a : asks) asked += std::max(0.0, a);
+    const bool inProportion = RuleOf(claim).share == ClaimShare::InProportion && asked > room;
+    std::vector<ClaimTaken> taken;
+    for (const double a : asks) {
+        const double most = inProportion && a > 0 ? a * std::max(0.0, room) / asked : room;
+        const double took = ClaimTakes(claim, a, most);
+        taken.push_back({took, std::max(0.0, a - took)});
+        if (!inProportion)
+            room -= std::max(0.0, took);
+    }
+    return taken;
+}
+
 double IncomeTaxCap(double finalPayment) { return std::max(0.0, finalPayment) / 2; }
+
+double WritShare(double base, double tax) { return std::max(0.0, base - tax) / 2; }
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kalvor {
 
@@ -55,15 +56,62 @@ enum class ClaimCut : std::uint8_t {
     Kopecks,
 };
 
+// The base a claim's cap is taken from.
+enum class ClaimBase : std::uint8_t {
+    // half of the month's final payment (IncomeTaxCap): the income tax
+    FinalPayment,
+    // half of the pay after tax, for the writs of every priority together
+    // (WritShare, 229-FZ art. 99), at most what is left to pay
+    PayAfterTax,
+    LeftToPay, // what is left to pay
+    OwnRow, // the row it is a share of: the bank's commission
+};
+
+// How the asks of one claim share what it may take when it cannot take all.
+enum class ClaimShare : std::uint8_t {
+    InOrder, // each at most what the asks before it leave
+    InProportion, // each in proportion to what it asks (229-FZ art. 111 p. 3)
+};
+
 struct ClaimRule {
     Claim claim;
+    int priority; // the law's order: a claim of a smaller number is taken first
+    ClaimBase base;
+    ClaimShare share;
     ClaimCut cut;
     RestGoes rest;
 };
 
-// The claims' table, in the order the month takes them.
+// The claims' table, in the order of their priority.
 const std::array<ClaimRule, kClaimCount>& ClaimRules();
 const ClaimRule& RuleOf(Claim claim);
+
+// The money the claims' caps are taken from, as the settlement stands when a
+// claim comes (kopecks): the month's final payment, the pay after tax and
+// what the writs took of its half so far, what is left to pay (the claims
+// that give way to the claim counted back), the row a share is taken of.
+struct ClaimMoney {
+    double finalPayment = 0;
+    double payAfterTax = 0, writsTaken = 0;
+    double leftToPay = 0;
+    double ownRow = 0;
+};
+
+// The most the asks of a claim take together: the cap its rule's base gives,
+// never below zero.
+double ClaimRoom(const ClaimRule& rule, const ClaimMoney& money);
+
+// What one ask of a claim took and what it left (kopecks).
+struct ClaimTaken {
+    double took = 0, left = 0;
+};
+
+// What each ask of the claim takes of `room`: all of them when they fit;
+// else, by the claim's rule, each at most what the asks before it leave or
+// each in proportion to what it asks, cut by the claim's rule (ClaimTakes).
+// An ask below zero (a tax a reversal returns) stays as it is, leaves
+// nothing and takes no room.
+std::vector<ClaimTaken> TakeClaims(Claim claim, const std::vector<double>& asks, double room);
 
 // What a claim takes of what it asks (kopecks): all of it when `most` (what is
 // left to pay, or the claim's own cap, the smaller) allows, else `most` cut
@@ -79,6 +127,10 @@ double ClaimTakes(Claim claim, double asked, double most);
 // withheld from money paid out before it: what the final payment cannot
 // bear stays tax not withheld, which the next months' tax takes.
 double IncomeTaxCap(double finalPayment);
+
+// The most the month's writs take together: half of the pay after tax (the
+// writs' base less tax, kopecks), 0 when nothing is left after the tax.
+double WritShare(double base, double tax);
 
 // Where a row of the month's pass comes from, kept with the row where the
 // base keeps it (the spare bits of its hours word, hrRest): entered for the

@@ -66,33 +66,88 @@ TEST(Settlement, EachClaimTakesAtMostItsRoomCutByItsOwnRule)
     }
 }
 
-// The table lists every claim once, in the order the month takes them, with
-// where what each cannot take goes.
+// The table lists every claim once, in the order of the law's priority,
+// with the base its cap is taken from, how its asks share it, how what it
+// takes is cut and where what it cannot take goes.
 TEST(Settlement, TheClaimsTableSaysWhereEachRestGoes)
 {
+    using B = ClaimBase;
+    using S = ClaimShare;
     const struct {
         Claim claim;
+        ClaimBase base;
+        ClaimShare share;
         ClaimCut cut;
         RestGoes rest;
     } want[] = {
-        {Claim::IncomeTax, ClaimCut::WholeRoubles, RestGoes::NextMonthsTax},
-        {Claim::SecondTax, ClaimCut::Kopecks, RestGoes::NextMonthsTax},
-        {Claim::Alimony, ClaimCut::Kopecks, RestGoes::OwedOnWrit},
-        {Claim::Writ, ClaimCut::Kopecks, RestGoes::OwedOnWrit},
-        {Claim::PostalFee, ClaimCut::Kopecks, RestGoes::Nothing},
-        {Claim::Deduction, ClaimCut::Kopecks, RestGoes::CarriedDebt},
-        {Claim::Loan, ClaimCut::Kopecks, RestGoes::LoanDebt},
-        {Claim::FixedTransfer, ClaimCut::Kopecks, RestGoes::Nothing},
-        {Claim::Commission, ClaimCut::Kopecks, RestGoes::Nothing},
+        {Claim::IncomeTax, B::FinalPayment, S::InOrder, ClaimCut::WholeRoubles, RestGoes::NextMonthsTax},
+        {Claim::SecondTax, B::LeftToPay, S::InOrder, ClaimCut::Kopecks, RestGoes::NextMonthsTax},
+        {Claim::Alimony, B::PayAfterTax, S::InProportion, ClaimCut::Kopecks, RestGoes::OwedOnWrit},
+        {Claim::Writ, B::PayAfterTax, S::InProportion, ClaimCut::Kopecks, RestGoes::OwedOnWrit},
+        {Claim::PostalFee, B::LeftToPay, S::InOrder, ClaimCut::Kopecks, RestGoes::Nothing},
+        {Claim::Deduction, B::LeftToPay, S::InOrder, ClaimCut::Kopecks, RestGoes::CarriedDebt},
+        {Claim::Loan, B::LeftToPay, S::InOrder, ClaimCut::Kopecks, RestGoes::LoanDebt},
+        {Claim::FixedTransfer, B::LeftToPay, S::InOrder, ClaimCut::Kopecks, RestGoes::Nothing},
+        {Claim::Commission, B::OwnRow, S::InOrder, ClaimCut::Kopecks, RestGoes::Nothing},
     };
     ASSERT_EQ(ClaimRules().size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(ClaimRules()[i].claim, want[i].claim);
+        EXPECT_EQ(ClaimRules()[i].base, want[i].base);
+        EXPECT_EQ(ClaimRules()[i].share, want[i].share);
         EXPECT_EQ(ClaimRules()[i].cut, want[i].cut);
         EXPECT_EQ(ClaimRules()[i].rest, want[i].rest);
         EXPECT_EQ(RuleOf(want[i].claim).claim, want[i].claim);
+        if (i > 0) {
+            EXPECT_GT(ClaimRules()[i].priority, ClaimRules()[i - 1].priority);
+        }
     }
+}
+
+// The room each claim's base gives: the tax half of the final payment of
+// 6,000.00, 3,000.00; the writs half of the pay after tax of 23,055.00,
+// 11,527.50, less the 5,763.75 the alimony took, 5,763.75, or what is left
+// to pay when less (1,000.00); a deduction what is left to pay; a commission
+// its own row; never below zero.
+TEST(Settlement, EachClaimsRoomIsTakenFromItsOwnBase)
+{
+    EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::IncomeTax), {.finalPayment = 600'000, .leftToPay = 1}), 300'000);
+    EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::IncomeTax), {.finalPayment = -100'000}), 0);
+    const ClaimMoney writs{.payAfterTax = 2'305'500, .writsTaken = 576'375, .leftToPay = 1'729'125};
+    EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Writ), writs), 576'375);
+    EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Alimony), {.payAfterTax = 2'305'500, .leftToPay = 100'000}), 100'000);
+    EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Writ), {.payAfterTax = 2'305'500, .writsTaken = 1'200'000,
+                                                     .leftToPay = 100'000}),
+                     0);
+    EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Deduction), {.finalPayment = 9, .leftToPay = 4'350'000}), 4'350'000);
+    EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Commission), {.leftToPay = 9, .ownRow = 1'000'000}), 1'000'000);
+    EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Loan), {.leftToPay = -500}), 0);
+}
+
+// What each ask takes and leaves. In order: 30,000.00 and 20,000.00 of a
+// room of 43,500.00 take 30,000.00 and 13,500.00, leaving 0.00 and 6,500.00.
+// In proportion: 15,000.00 and 5,000.00 of 10,875.00 take 8,156.25 and
+// 2,718.75 (three quarters and a quarter); 1.00 and 2.00 of 2.00 take 0.66
+// and 1.33, each cut down to the kopeck. The tax of 4,030.00 with a room of
+// 3,000.00 takes 3,000.00 and leaves 1,030.00; a tax returned (-500.00)
+// stays, leaves nothing and takes no room. All of it when the asks fit.
+TEST(Settlement, TheAsksOfAClaimTakeInOrderOrInProportion)
+{
+    const auto expect = [](Claim claim, std::vector<double> asks, double room, std::vector<ClaimTaken> want) {
+        const std::vector<ClaimTaken> got = TakeClaims(claim, asks, room);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_DOUBLE_EQ(got[i].took, want[i].took) << int(claim) << " ask " << i;
+            EXPECT_DOUBLE_EQ(got[i].left, want[i].left) << int(claim) << " ask " << i;
+        }
+    };
+    expect(Claim::Loan, {3'000'000, 2'000'000}, 4'350'000, {{3'000'000, 0}, {1'350'000, 650'000}});
+    expect(Claim::Writ, {1'500'000, 500'000}, 1'087'500, {{815'625, 684'375}, {271'875, 228'125}});
+    expect(Claim::Alimony, {100, 200}, 200, {{66, 34}, {133, 67}});
+    expect(Claim::IncomeTax, {-50'000, 403'000}, 300'000, {{-50'000, 0}, {300'000, 103'000}});
+    expect(Claim::Writ, {300'000, 100'000}, 1'087'500, {{300'000, 0}, {100'000, 0}});
+    expect(Claim::Deduction, {}, 100, {});
 }
 
 // Half of the month's final payment: 50,000.00 left to pay, 25,000.00; with
