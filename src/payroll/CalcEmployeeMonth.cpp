@@ -172,14 +172,16 @@ int StartPass(CalcPass& p, int index)
     return 0;
 }
 
-// A time sheet with days only or minutes only is completed.
+// A time sheet with days only or minutes only is completed by the working
+// day of the card: the schedule's at the card's share of a full position.
 void CompleteTimeSheet(CalcPass& p)
 {
     TabelRecord& t = p.tabel();
+    const int day = std::max(1, ShareOfMinutes(p.dayLength, PositionShare(p.rec().head)));
     if ((p.paymentSystem == 1 || p.paymentSystem == 2) && t.rabHr == 0)
-        t.rabHr = u16(t.rabDn * p.dayLength);
+        t.rabHr = u16(std::min(t.rabDn * day, 0xFFFF));
     if (t.rabDn == 0 && t.rabHr != 0)
-        t.rabDn = u8((t.rabHr + p.dayLength - 1) / p.dayLength);
+        t.rabDn = u8(std::min((t.rabHr + day - 1) / day, 255));
 }
 
 // The rows entered for the month.

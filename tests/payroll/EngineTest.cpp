@@ -206,6 +206,34 @@ TEST(EngineGolden, HourlyWithEveningAndNightHours)
     EXPECT_EQ(w.base().zar1Of(1), pay + evening + night - tax);
 }
 
+// A card at half a rate ("Ставка" 0.50) is paid its share whatever its
+// sheet holds. March of the world: 22 planned days of 8 hours (176 hours).
+// Salaried, a sheet of 22 days alone (as the month change makes it): 50,000.00
+// x 0.50 x 22 / 22 = 25,000.00, tax 3,250.00. Salaried, a sheet of the 88
+// hours she works (half of 176): 50,000.00 x 88 / 176 = 25,000.00, the share
+// not taken twice. By the hour at 300.00, a sheet of 20 days alone: her
+// days of 4 hours make 80 hours (4,800 minutes), 80 x 300.00 = 24,000.00,
+// tax 3,120.00.
+TEST(EngineGolden, APartTimeCardIsPaidItsShareWhateverItsSheetHolds)
+{
+    for (const int hours : {0, 88}) {
+        SCOPED_TRACE(hours);
+        EngineWorld w;
+        w.salaried();
+        w.rec.head.stavka = 50;
+        w.tabel().rabHr = u16(hours * 60);
+        ASSERT_EQ(w.calc(), 2);
+        ExpectRows(w.stored(), {expected(4, 2'500'000, 22, hours * 60), expected(902, 325'000)});
+    }
+    EngineWorld w;
+    w.attr().sistOpl = 2;
+    w.rec.head.tarifVrem.rub = 300;
+    w.rec.head.stavka = 50;
+    w.tabel().rabDn = 20;
+    ASSERT_EQ(w.calc(), 2);
+    ExpectRows(w.stored(), {expected(3, 2'400'000, 20, 4'800), expected(902, 312'000)});
+}
+
 namespace {
 
 // A sick-leave sheet from `fromDay` to `toDay` of March 2026, paid out at once;
