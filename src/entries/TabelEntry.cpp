@@ -2,6 +2,7 @@
 
 #include "payroll/AbsentDays.h"
 #include "payroll/MonthWarnings.h"
+#include "payroll/ScheduleNorm.h"
 #include "values/TypedFigure.h"
 #include "values/Values.h"
 
@@ -258,10 +259,20 @@ bool FollowWorkedDays(TabelRecord& record, int monthDays, const std::array<u16, 
 }
 namespace {
 
-const std::array<u16, 31>& ScheduleDaysOf(const ib::CInfoBase& base, int slot)
+// The minutes the employee works on each day of the month by his schedule:
+// a part-time card its share of them (his card is known when the base's
+// current record is his; else a full position is taken).
+std::array<u16, 31> ScheduleDaysOf(const ib::CInfoBase& base, int slot)
 {
     const int graph = base.attributesOf(slot).graph;
-    return base.nearestSchedule(graph).months[ib::WorkSchedule::ReportingMonth].d;
+    std::array<u16, 31> days = base.nearestSchedule(graph).months[ib::WorkSchedule::ReportingMonth].d;
+    if (base.currentSlot != slot)
+        return days;
+    const double share = PositionShare(base.current.head);
+    for (u16& minutes : days)
+        if (minutes != 0)
+            minutes = u16(std::clamp(ShareOfMinutes(minutes, share), 1, 0xFFFF));
+    return days;
 }
 
 // Hours follow the days for piece-rate and hourly workers (pay systems 1 and 2)
@@ -288,7 +299,7 @@ void FitSheetToTypedDays(ib::CInfoBase& base, int slot, bool hoursTyped)
         const MonthKey month = base.config.reportingKey();
         employed = EmployedDaysOfMonth(base.current.head, month.year(), month.month(), length);
     }
-    const auto& schedule = ScheduleDaysOf(base, slot);
+    const auto schedule = ScheduleDaysOf(base, slot);
     const MonthKey month = base.config.reportingKey();
     const MonthDayFlags away =
         AbsentDays(base.bln.run(slot), base.otp.run(slot), base.firm, month.year(), month.month());
@@ -303,7 +314,7 @@ void FitSheetToTypedDays(ib::CInfoBase& base, int slot, bool hoursTyped)
 bool FitSheetToTickedDays(ib::CInfoBase& base, int slot, const TabelRecord& before)
 {
     const int length = ReportingMonthLength(base);
-    const auto& schedule = ScheduleDaysOf(base, slot);
+    const auto schedule = ScheduleDaysOf(base, slot);
     // Hours typed apart from the schedule's hours of the ticked days (overtime,
     // a shorter day) stay as typed; the days follow all the same.
     const bool hoursFollowed = before.rabHr == 0 || before.rabHr == TickedTime(before, length, schedule).second;

@@ -53,15 +53,16 @@ MonthDayFlags AbsentDays(const std::vector<SickLeaveSheet>& sheets, const std::v
 
 int MarkedDays(const TabelRecord& t) { return CountDayBitsInMasks(t.tabel12, t.tabel22, 31, 1); }
 
-bool SheetAgreesWithMarks(const TabelRecord& t, WorkSchedule& schedule, int dayLength, const PayrollDoc& doc)
+bool SheetAgreesWithMarks(const TabelRecord& t, WorkSchedule& schedule, int dayLength, double share,
+                          const PayrollDoc& doc)
 {
     if (t.rabDn == 0 || t.rabDn != MarkedDays(t))
         return false;
-    if (t.rabHr == 0 || t.rabHr == t.rabDn * dayLength)
+    if (t.rabHr == 0 || t.rabHr == t.rabDn * ShareOfMinutes(dayLength, share))
         return true;
     int days = 0, minutes = 0;
     PlannedTimeOfDays(MarkedDayFlags(t), schedule, doc, days, minutes);
-    return t.rabHr == minutes;
+    return t.rabHr == ShareOfMinutes(minutes, share);
 }
 
 } // namespace kalvor

@@ -21,9 +21,11 @@ MonthDayFlags AbsentDays(const std::vector<infobase::SickLeaveSheet>& sheets,
 // The number of days the sheet marks (DayMarked).
 int MarkedDays(const infobase::TabelRecord& t);
 
-// Whether a sheet's days are its marked days and its hours are none, the
-// planned hours of those days or its days of dayLength minutes each.
+// Whether a sheet's days are its marked days and its hours are none, or
+// those a card of `share` of a full position works (PositionShare): its
+// share of the planned hours of those days, or of its days of dayLength
+// minutes each.
 bool SheetAgreesWithMarks(const infobase::TabelRecord& t, infobase::WorkSchedule& schedule, int dayLength,
-                          const PayrollDoc& doc);
+                          double share, const PayrollDoc& doc);
 
 } // namespace kalvor

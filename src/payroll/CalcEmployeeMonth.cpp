@@ -172,14 +172,16 @@ int StartPass(CalcPass& p, int index)
     return 0;
 }
 
-// A time sheet with days only or minutes only is completed.
+// A time sheet with days only or minutes only is completed by the working
+// day of the card: the schedule's at the card's share of a full position.
 void CompleteTimeSheet(CalcPass& p)
 {
     TabelRecord& t = p.tabel();
+    const int day = std::max(1, ShareOfMinutes(p.dayLength, PositionShare(p.rec().head)));
     if ((p.paymentSystem == 1 || p.paymentSystem == 2) && t.rabHr == 0)
-        t.rabHr = u16(t.rabDn * p.dayLength);
+        t.rabHr = u16(std::min(t.rabDn * day, 0xFFFF));
     if (t.rabDn == 0 && t.rabHr != 0)
-        t.rabDn = u8((t.rabHr + p.dayLength - 1) / p.dayLength);
+        t.rabDn = u8(std::min((t.rabHr + day - 1) / day, 255));
 }
 
 // The rows entered for the month.
@@ -286,8 +288,9 @@ void LowerUnpaid(TabelRecord& t, const MonthAbsence& a)
 
 // A sheet whose days are its marked days loses the planned time of the days it
 // still marks that a sick-leave sheet or a vacation of the month covers (those
-// the month change took off are no longer marked).
-void LowerMarkedAbsence(CalcPass& p, TabelRecord& t, const MonthAbsence& a)
+// the month change took off are no longer marked), its hours the card's share
+// of that time.
+void LowerMarkedAbsence(CalcPass& p, TabelRecord& t, const MonthAbsence& a, double share)
 {
     if (std::none_of(a.away.begin(), a.away.end(), [](bool day) { return day; }))
         return; // no day away: nothing to take off
@@ -297,29 +300,30 @@ void LowerMarkedAbsence(CalcPass& p, TabelRecord& t, const MonthAbsence& a)
     PlannedTimeOfDays(days, p.workSchedule(), p.doc, lostDays, lostMinutes);
     t.rabDn = u8(std::max(0, t.rabDn - lostDays));
     if (t.rabHr != 0)
-        t.rabHr = u16(std::max(0, t.rabHr - lostMinutes));
+        t.rabHr = u16(std::max(0, t.rabHr - ShareOfMinutes(lostMinutes, share)));
 }
 
 // The time sheet of a full month loses the sick-leave, vacation and
-// unpaid time.
+// unpaid time (a part-time card's hours its share of the time).
 void LowerTimeSheet(CalcPass& p, const MonthAbsence& a)
 {
     TabelRecord& t = p.tabel();
     WorkSchedule& sched = p.workSchedule();
     CalcScheduleNorm(WorkSchedule::ReportingMonth, sched, 1, 31, p.plannedDays, p.plannedMinutes, p.doc);
+    const double share = PositionShare(p.rec().head);
     // Only a sheet that shows the whole month (or the month less the other
     // absence already taken out) is lowered, so a second run lowers nothing.
     const int rabDn0 = t.rabDn;
-    if (SheetAgreesWithMarks(t, sched, p.dayLength, p.doc)) {
-        LowerMarkedAbsence(p, t, a);
+    if (SheetAgreesWithMarks(t, sched, p.dayLength, share, p.doc)) {
+        LowerMarkedAbsence(p, t, a, share);
         LowerUnpaid(t, a);
         return;
     }
-    const bool hoursFull = t.rabHr == 0 || t.rabHr == p.plannedMinutes;
+    const bool hoursFull = t.rabHr == 0 || t.rabHr == ShareOfMinutes(p.plannedMinutes, share);
     auto lower = [&](int days, int minutes) {
         t.rabDn = u8(std::max(0, t.rabDn - days));
         if (t.rabHr != 0)
-            t.rabHr = u16(std::max(0, t.rabHr - minutes));
+            t.rabHr = u16(std::max(0, t.rabHr - ShareOfMinutes(minutes, share)));
     };
     if (a.hasSickLeave && hoursFull &&
         (rabDn0 == p.plannedDays || rabDn0 == p.plannedDays - a.vacationDays - t.bezsodDn))

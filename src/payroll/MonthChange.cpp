@@ -17,6 +17,7 @@
 #include "payroll/Settlement.h"
 #include "platform/DbServerWork.h"
 #include "values/Messages.h"
+#include "values/RoundText.h"
 #include "values/Values.h"
 
 #include <algorithm>
@@ -81,14 +82,56 @@ bool appendWarDat(WarDatBlock& w, const WarDatEntry& e, bool unlessPresent)
     return true;
 }
 
-// Puts rows into the input area from slot `count` on; false when the area
-// (kvProizv's 28 carried rows) is full.
-bool pushInput(std::array<AccrualRow, EmployeeRecord::RowCount>& rows, int& count, const AccrualRow& r)
+// Whether two rows are of one code, origin, month, shop and cost codes: the
+// change carries them into one month as one row.
+bool OfOneKind(const AccrualRow& a, const AccrualRow& b)
 {
-    if (count >= kMonthChangeCarriedRows)
+    return a.kod == b.kod && a.mes == b.mes && a.hrRest == b.hrRest && a.otd == b.otd && a.spzCh == b.spzCh &&
+           a.spzChHi == b.spzChHi && a.spzSc == b.spzSc && a.spzScHi == b.spzScHi && a.spzAu == b.spzAu &&
+           a.spzAuHi == b.spzAuHi;
+}
+
+// Adds `row` to `into` when both are of one kind and their days and hours
+// together still fit the row's fields (63 days, 511 hours); false otherwise.
+bool MergeRow(AccrualRow& into, const AccrualRow& row)
+{
+    if (!OfOneKind(into, row))
         return false;
-    rows[std::size_t(count++)] = r;
+    const int days = into.dn + row.dn;
+    const int minutes = (into.hr + row.hr) * 60 + into.min + row.min;
+    if (days > 63 || minutes / 60 > 511)
+        return false;
+    into.sum += row.sum;
+    into.dn = u16(days);
+    into.hr = u16(minutes / 60);
+    into.min = u16(minutes % 60);
     return true;
+}
+
+// Puts a row among `rows`, into one of its kind already there when it can.
+void PlaceMerged(std::vector<AccrualRow>& rows, const AccrualRow& row)
+{
+    for (AccrualRow& there : rows)
+        if (MergeRow(there, row))
+            return;
+    rows.push_back(row);
+}
+
+// What of the new month's rows does not fit its input area: the number
+// carried, then each row past the area by its code, month and amount.
+QString RowsPastTheArea(const std::vector<AccrualRow>& incoming)
+{
+    QStringList past;
+    for (std::size_t i = kMonthChangeCarriedRows; i < incoming.size(); ++i) {
+        const AccrualRow& r = incoming[i];
+        past << QStringLiteral("код %1 за %2 %3")
+                    .arg(r.kod)
+                    .arg(MonthName(r.mes).toLower(), FormatFixed(r.sum / 100, 2));
+    }
+    return QStringLiteral("в новый месяц переносится строк: %1, вводимых строк не более %2; не помещаются: %3")
+        .arg(incoming.size())
+        .arg(kMonthChangeCarriedRows)
+        .arg(past.join(QStringLiteral("; ")));
 }
 
 class MonthMove {
@@ -120,6 +163,8 @@ public:
                 if (stepIt)
                     stepIt();
             }
+            if (!unplaced.notes.empty())
+                throw TextError(MonthChangeRowsRefusalText(unplaced));
             moved.flush();
         }
         betweenPasses();
@@ -142,6 +187,9 @@ public:
 
     int errors = 0;
     RunOutcome outcome;
+    // The employees whose rows do not fit the new month's input area, each
+    // with what does not fit; any of them refuses the change.
+    RunOutcome unplaced;
 
     // The error situations by employee, once the move is done: every status
     // word the change leaves with an error code.
@@ -166,8 +214,7 @@ private:
         EmployeeAttributes& attr;
         bool inError = false;
         std::vector<AccrualRow> calculated; // the month's calculated rows
-        std::array<AccrualRow, EmployeeRecord::RowCount> next{}; // the new month's rows
-        int count = 0; // input rows in `next`
+        std::vector<AccrualRow> incoming; // the new month's input rows, in order
     };
 
     void firstPass(int slot, MovedEmployees& moved)
@@ -207,6 +254,7 @@ private:
         archiveSickLeave(slot);
         moved.save(move.slot, move.attr);
         standingEntries[slot] = move.rec.postDopl;
+        shares[slot] = PositionShare(move.head);
     }
 
     // Marks the employee with an err value and counts one error situation.
@@ -216,13 +264,9 @@ private:
         ++errors;
     }
 
-    // Puts a row into the new month's input rows; an employee with more rows
-    // than the input area holds gets err 22.
-    void pushInputRow(EmployeeMove& move, const AccrualRow& row)
-    {
-        if (!pushInput(move.next, move.count, row))
-            countError(move, kMonthChangeTooManyRows);
-    }
+    // Puts a row into the new month's input rows, into one of its code,
+    // origin and month when one is there (placeFutureRows checks the area).
+    void pushInputRow(EmployeeMove& move, const AccrualRow& row) { PlaceMerged(move.incoming, row); }
 
     // Errors that do not survive the month are cleared; one that does counts.
     void clearPassingErrors(EmployeeMove& move)
@@ -343,18 +387,13 @@ private:
     }
 
     // An employee in error (one left out of the calculation by his status)
-    // carries the month's input rows again, nothing archived. Never the
-    // computed rows: as inputs they would be paid a second time.
+    // carries the month's input rows again, as they were entered, nothing
+    // archived. Never the computed rows: as inputs they would be paid a
+    // second time.
     void carryRowsInError(EmployeeMove& move)
     {
         const int inputs = std::min<int>(move.attr.kvProizv, kMonthRows);
-        for (int i = 0; i < inputs; ++i) {
-            const AccrualRow& r = move.rec.rows[std::size_t(i)];
-            if (!pushInput(move.next, move.count, r)) {
-                countError(move, kMonthChangeTooManyRows);
-                break;
-            }
-        }
+        move.incoming.assign(move.rec.rows.begin(), move.rec.rows.begin() + inputs);
     }
 
     // The cost-allocation groups of pay kinds 940-964, balances at zero.
@@ -532,27 +571,35 @@ private:
         base.prem.replaceRun(move.slot, kept);
     }
 
-    // Future rows: those of the new month become input rows, the rest wait in
-    // the last two slots. The new rows then replace the record's. Among them
+    // Future rows: those of the new month become input rows, the others
+    // (of later months, or of no month) wait, every one of them, in the
+    // record's rows of later months from the first on. Among those coming in
     // is the standing deductions' rest the run recorded (915 of origin
-    // StandingDebt): it comes in as it is, the new month's debt, which the run
-    // tags as entered (CarriedRows) and whose own rest the next change
-    // carries as any entered deduction's.
+    // StandingDebt): it comes in as it is, the new month's debt, which the
+    // run tags as entered (CarriedRows) and whose own rest the next change
+    // carries as any entered deduction's. The new rows then replace the
+    // record's; input rows past the area are not placed but named
+    // (`unplaced`), and the change is refused.
     void placeFutureRows(EmployeeMove& move)
     {
         std::vector<AccrualRow> waiting;
         for (int s = kFutureFirst; s < EmployeeRecord::RowCount; ++s) {
             const AccrualRow& r = move.rec.rows[std::size_t(s)];
-            if (r.isEmpty() || r.mes == 0)
+            if (r.isEmpty())
                 continue;
             if (r.mes == newMonth)
                 pushInputRow(move, r);
             else
-                waiting.push_back(r);
+                PlaceMerged(waiting, r);
         }
-        for (std::size_t i = 0; i < waiting.size() && i < 2; ++i) move.next[std::size_t(64 + i)] = waiting[i];
-        move.rec.rows = move.next;
-        move.attr.kvProizv = u16(move.count);
+        if (move.incoming.size() > std::size_t(kMonthChangeCarriedRows)) {
+            unplaced.note(RunNote::Failed, base, move.slot, RowsPastTheArea(move.incoming));
+            return;
+        }
+        move.rec.rows = {};
+        std::copy(move.incoming.begin(), move.incoming.end(), move.rec.rows.begin());
+        std::copy(waiting.begin(), waiting.end(), move.rec.rows.begin() + kFutureFirst);
+        move.attr.kvProizv = u16(move.incoming.size());
     }
 
     // Rate history: one place older, the closed month's rate newest.
@@ -682,10 +729,14 @@ private:
             ++errors;
             return;
         }
+        // The hours are those the card works: a part-time card's share of the
+        // schedule's; a salaried card's sheet holds its days alone.
         TabelRecord& t = base.tabelOf(slot);
         const ScheduleMonth& row = sched.months[WorkSchedule::ReportingMonth];
+        const auto found = shares.find(slot);
+        const double share = found != shares.end() ? found->second : 1.0;
         t.rabDn = u8(days);
-        t.rabHr = a.sistOpl < 3 ? u16(minutes) : 0;
+        t.rabHr = a.sistOpl < 3 ? u16(ShareOfMinutes(minutes, share)) : 0;
         t.vHr = row.vMin;
         t.nHr = row.nMin;
         const int monthDays = DaysInMonth(newYear, newMonth);
@@ -693,7 +744,7 @@ private:
             if (row.d[std::size_t(d - 1)] != 0)
                 SetDayMark(t, d, true);
 
-        takeOffAbsentDays(slot, sched, t);
+        takeOffAbsentDays(slot, sched, share, t);
 
         // Standing entries of unpaid and similar kinds that cover days of the new month.
         for (const PostDoplEntry& p : base.current.postDopl) {
@@ -717,14 +768,14 @@ private:
     // old month covers comes off the new sheet, its days, its minutes and its
     // mark, whatever the vacation's kind or the sheet's: the vacation pay and
     // the benefit have paid them, so the salary must not pay them again.
-    void takeOffAbsentDays(int slot, WorkSchedule& sched, TabelRecord& t)
+    void takeOffAbsentDays(int slot, WorkSchedule& sched, double share, TabelRecord& t)
     {
         const MonthDayFlags absent = AbsentDays(base.bln.run(slot), base.otp.run(slot), base.firm, newYear, newMonth);
         int days = 0, minutes = 0;
         if (PlannedTimeOfDays(absent, sched, doc, days, minutes) < 0)
             return;
         t.rabDn = u8(std::max(0, t.rabDn - days));
-        t.rabHr = u16(std::max(0, t.rabHr - minutes));
+        t.rabHr = u16(std::max(0, t.rabHr - ShareOfMinutes(minutes, share)));
         for (int d = 1; d <= 31; ++d)
             if (absent[std::size_t(d)])
                 SetDayMark(t, d, false);
@@ -766,6 +817,8 @@ private:
     std::array<CostGroup, kGroupCount> groups{};
     // The standing entries as the first pass stored them, by slot, for the second.
     std::map<int, decltype(EmployeeRecord::postDopl)> standingEntries;
+    // Each card's share of a full position (PositionShare), by slot, for the second pass.
+    std::map<int, double> shares;
     double accruals = 0, deductions = 0;
 };
 
@@ -903,6 +956,14 @@ QString MonthChangeRefusalText(const RunOutcome& failed)
                           "Исправьте их данные и рассчитайте месяц снова (или укажите признак увольнения), "
                           "затем повторите переход.\n\n") +
            failed.lines().join(QLatin1Char('\n'));
+}
+
+QString MonthChangeRowsRefusalText(const RunOutcome& unplaced)
+{
+    return QStringLiteral("Переход на следующий месяц не выполнен: строки начислений и удержаний, переносимые в "
+                          "новый месяц, не помещаются во вводимые строки работников ниже. Отчетный месяц не "
+                          "изменен.\nСократите строки работника и повторите переход.\n\n") +
+           unplaced.lines().join(QLatin1Char('\n'));
 }
 
 int MoveEmployeesToNextMonth(int newMonthKey, const std::function<void()>& stepIt, PayrollDoc& doc, RunOutcome* outcome)

@@ -21,10 +21,11 @@
 
 namespace kalvor {
 
-// err values of the attribute record that the change sets.
-inline constexpr int kMonthChangeTooManyRows = 22; // more than 28 rows carried for an employee in error
+// err value of the attribute record that the change sets.
 inline constexpr int kMonthChangeForeignData = 40; // inconsistent foreign-employee data
-// Rows an employee in error carries into the new month.
+// The new month's input rows an employee holds: what the change carries in
+// (the amount to pay as 151 and 150, the debts as 915, the rows entered for
+// the new month, an employee in error's own input rows again) must fit them.
 inline constexpr int kMonthChangeCarriedRows = 28;
 
 // The employees the calculation selects whose last calculation failed (an
@@ -37,6 +38,11 @@ RunOutcome FailedCalculations(const PayrollDoc& doc);
 // The refusal that lists them, one a line.
 QString MonthChangeRefusalText(const RunOutcome& failed);
 
+// The refusal of a change whose carried rows do not fit some employee's
+// input rows: one line an employee, with the number of rows carried and each
+// row past the area by code, month and amount.
+QString MonthChangeRowsRefusalText(const RunOutcome& unplaced);
+
 // Moves every employee of the current list to the month newMonthKey (full
 // year x 16 + month). stepIt is called after each employee of the first pass.
 // Returns 1 when no error situation arose, else minus their number. Database
@@ -45,7 +51,10 @@ QString MonthChangeRefusalText(const RunOutcome& failed);
 // answer, db::ServerStopScope) and allocation failures are thrown after the
 // rollback;
 // while a calculation failure stands (FailedCalculations) nothing is changed
-// and a TextError with MonthChangeRefusalText is thrown; when the base
+// and a TextError with MonthChangeRefusalText is thrown; when the rows
+// carried into the new month do not fit an employee's input rows (rows of
+// one code, origin and month merged first) nothing is changed and a
+// TextError with MonthChangeRowsRefusalText is thrown; when the base
 // moved under memory (its stored month or generation, StoredBaseMismatch)
 // nothing is changed and a TextError with that refusal is thrown (an
 // earlier write in doubt settled first by the interface thread, a worker

@@ -60,14 +60,14 @@ QString TimeSheetBeyondEmployment(PayrollDoc& doc, int slot, int year, int month
 // sick-leave sheets and vacations cover, when the calculation could not tell
 // which days it holds: its days are not its marked days, and it is not the
 // full month (which the calculation lowers).
-QString AbsenceLeftOnSheet(PayrollDoc& doc, int slot, const TabelRecord& typed, int year, int month)
+QString AbsenceLeftOnSheet(PayrollDoc& doc, int slot, const TabelRecord& typed, double share, int year, int month)
 {
     CInfoBase& base = doc.infoBase;
     WorkSchedule& schedule = base.scheduleAt(EmployeeScheduleNumber(doc, slot));
     const std::vector<SickLeaveSheet> sheets = base.bln.run(slot);
     const std::vector<VacationNote> notes = base.otp.run(slot);
     if (typed.rabDn == 0 || (sheets.empty() && notes.empty()) ||
-        SheetAgreesWithMarks(typed, schedule, WorkingDayLength(schedule, doc), doc))
+        SheetAgreesWithMarks(typed, schedule, WorkingDayLength(schedule, doc), share, doc))
         return {};
     const MonthDayFlags absent = AbsentDays(sheets, notes, base.firm, year, month);
     int absentDays = 0, absentMinutes = 0, planned = 0, plannedMinutes = 0;
@@ -207,7 +207,7 @@ QStringList EmployeeMonthWarnings(PayrollDoc& doc, int slot, const AccrualRow* r
     const TabelRecord& sheet = base.tabelOf(slot);
     if (PaidButNoTime(head, sheet, rows, count))
         out << QStringLiteral("нет отработанного времени");
-    if (const QString text = AbsenceLeftOnSheet(doc, slot, sheet, year, month); !text.isEmpty())
+    if (const QString text = AbsenceLeftOnSheet(doc, slot, sheet, PositionShare(head), year, month); !text.isEmpty())
         out << text;
     if (DaysWithoutHours(base.attributesOf(slot), sheet))
         out << QStringLiteral("в табеле дни без часов: часы взяты по полному рабочему дню");

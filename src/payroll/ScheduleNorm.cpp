@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <QDate>
 
 namespace kalvor {
+
+double PositionShare(const infobase::EmployeeHead& head) { return head.stavka > 0 ? head.stavka / 100.0 : 1.0; }
+
+int ShareOfMinutes(int minutes, double share) { return int(std::lround(minutes * share)); }
 
 using infobase::FirmInfo;
 using infobase::ScheduleMonth;

@@ -17,6 +17,7 @@
 // before a holiday is an hour shorter, and a day off that falls on a holiday
 // moves to the next working day after it. Days moved by a government decree
 // are the firm's to type into the row.
+#include "infobase/EmployeeRecord.h"
 #include "payroll/CalendarMath.h"
 #include "payroll/PayrollDocument.h"
 
@@ -24,6 +25,17 @@
 #include <utility>
 
 namespace kalvor {
+
+// The share of a full position the card holds, its rate ("Ставка", percent
+// of a full position): 0.5 for half a rate; a card without a rate (0) holds a
+// full position. A part-time card works and earns its share: its time sheet's
+// hours are the hours it works, and a sheet of days alone is its share of
+// each day.
+double PositionShare(const infobase::EmployeeHead& head);
+
+// The minutes a card of `share` works of `minutes` of its schedule, to the
+// nearest minute.
+int ShareOfMinutes(int minutes, double share);
 
 // The month rows that a run over many employees makes beyond the schedules'
 // stored rows (a sick-leave period reaches two years back), kept for the run

@@ -278,8 +278,7 @@ void BenefitLimits(BenefitCalc& c)
     c.maximum *= c.raise;
     c.minimum = minimumFor(c.doc, c.kind, c.startYear) * c.raise;
     if (c.twoYear) {
-        const double share = c.head.stavka > 0 ? c.head.stavka / 100.0 : 1.0; // no rate share entered: a full position
-        c.minimum = c.minimumWage * 24 * share / 730 * c.raise;
+        c.minimum = c.minimumWage * 24 * PositionShare(c.head) / 730 * c.raise;
     }
 }
 

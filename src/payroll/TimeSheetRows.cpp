@@ -5,6 +5,7 @@
 #include "payroll/MonthInputRows.h"
 
 #include "payroll/Bases.h"
+#include "payroll/ScheduleNorm.h"
 #include "values/Values.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ struct SheetPay {
     double salary; // the salary (systems 3-7)
     double fullSalary; // the salary and its second part
     double pieceRate, hourlyRate; // kopecks an hour
-    double worked; // the part of the month worked: time, else days
+    double worked; // the part of a full position's month worked (SheetShare)
 
     int append(int code, double amount, int days = 0, int minutes = 0) const
     {
@@ -182,6 +183,16 @@ int StudyDaysRow(const SheetPay& s)
 // 53: the second part of the salary for the part of the month worked.
 int SecondSalaryRow(const SheetPay& s) { return s.head.nadbav != 0 ? s.append(53, s.head.nadbav * s.worked) : 0; }
 
+// The part of a full position's month the sheet pays: its hours over the
+// month's planned ones (the hours a part-time card works are its share of
+// them), else its days over the planned days at the card's share of each day.
+double SheetShare(const CalcPass& p, const TabelRecord& t)
+{
+    if (t.rabHr != 0)
+        return double(t.rabHr) / p.plannedMinutes;
+    return double(t.rabDn) / p.plannedDays * PositionShare(p.rec().head);
+}
+
 } // namespace
 
 int SalaryAndTimeSheetRows(CalcPass& p)
@@ -198,7 +209,7 @@ int SalaryAndTimeSheetRows(CalcPass& p)
                      salary + head.nadbav,
                      Rate1(p),
                      Rate2(p),
-                     t.rabHr != 0 ? double(t.rabHr) / p.plannedMinutes : double(t.rabDn) / p.plannedDays};
+                     SheetShare(p, t)};
     const auto& firm = p.base().firm;
     int r = BasePayRows(s);
     if (r >= 0)

@@ -274,6 +274,33 @@ TEST_F(TabelScreen, AHiresDaysAreMarkedFromHisHireAndTheCountFollowsTheCalendar)
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// 104 Быстрова holds half a rate: April's sheet, as the demo entered it,
+// holds her 21 days and the 84 hours she works (4 of each day's 8). Her
+// days typed as 20 (the 29th cleared), her hours follow the days as her
+// share of the schedule's: 20 x 8 x 0.50 = 80 hours, not the schedule's 160.
+TEST_F(TabelScreen, APartTimeCardsHoursFollowTheDaysAtItsShare)
+{
+    MessageRecorder boxes;
+    CTabelVvodView* view = Open();
+    ASSERT_NE(view, nullptr);
+    Apply(view, 104);
+    ASSERT_EQ(Sheet(104).rabDn, 21);
+    ASSERT_EQ(Sheet(104).rabHr, 84 * 60);
+    Type(view, 1155, QStringLiteral("20"));
+    ClickTab(view, 1);
+    ASSERT_NE(view->CorrectDlg(), nullptr);
+    EXPECT_EQ(TickedBoxes(view).size(), 20u);
+    EXPECT_EQ(Sheet(104).rabDn, 20);
+    EXPECT_EQ(Sheet(104).rabHr, 80 * 60);
+    // A day ticked again on the calendar: 21 days of 4 hours, 84.
+    Tick(view, 29);
+    ClickTab(view, 0);
+    ASSERT_NE(view->TabelDlg(), nullptr);
+    EXPECT_EQ(view->TabelDlg()->Field(1155)->text(), QStringLiteral("21"));
+    EXPECT_EQ(view->TabelDlg()->Field(1078)->text(), QStringLiteral("84,0"));
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(TabelScreen, NothingIsWrittenWhenNothingChangedAndTheEndsStay)
 {
     MessageRecorder boxes;

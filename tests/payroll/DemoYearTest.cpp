@@ -33,6 +33,7 @@ using namespace kalvor::infobase;
 namespace {
 
 constexpr int kShirokov = 105;
+constexpr int kBystrova = 104; // a salary of 9,000.00 at half a rate ("Ставка" 0.50)
 
 // One employee's income tax of the month as he is stored: what the month
 // asked (the tax the law computes since January less what was withheld
@@ -279,6 +280,29 @@ TEST_F(DemoYear, EveryEmployeesMonthTakesAndCarriesWhatHeOwes)
                 EXPECT_DOUBLE_EQ(o.debt[l] - base().current.ssud.loans[l].sumDolg, o.loanTaken[l]) << "loan " << l;
             EXPECT_DOUBLE_EQ(OwedOnWrits(base().current, 0, base().attributesOf(e.slot).kvProizv), o.owedOnWrits);
         }
+    }
+}
+
+// 104 Быстрова holds half a rate of a salary of 9,000.00: each month pays
+// her 9,000.00 x 0.50 = 4,500.00 for a month worked whole. April's sheet,
+// as the demo entered it, holds her 21 days and 84 hours (half of April's
+// 168 planned hours): 9,000.00 x 84 / 168 = 4,500.00. The change into May
+// makes May's sheet of her 20 days by the schedule (May 2011: 22 weekdays
+// less the 2nd and the 9th) and no hours, a salaried card's sheet: 9,000.00
+// x 0.50 x 20 / 20 = 4,500.00, not the whole salary; June the same (21 of 21
+// days).
+TEST_F(DemoYear, APartTimeSalaryPaysItsShareAfterTheMonthChange)
+{
+    const int slot = Slot(kBystrova);
+    ComputeMonth();
+    EXPECT_EQ(StoredRows(kBystrova, 4), 450'000);
+    for (const auto& [month, days] : {std::pair{5, 20}, std::pair{6, 21}}) {
+        SCOPED_TRACE(month);
+        ASSERT_EQ(MoveEmployeesToNextMonth(MonthKey(2011, month).value(), {}, doc), 1);
+        EXPECT_EQ(base().tabelOf(slot).rabDn, days);
+        EXPECT_EQ(base().tabelOf(slot).rabHr, 0);
+        ComputeMonth();
+        EXPECT_EQ(StoredRows(kBystrova, 4), 450'000);
     }
 }
 

@@ -280,6 +280,49 @@ TEST(EngineGolden, MonthWithSickLeaveAndVacation)
     ExpectRows(w.stored(), first);
 }
 
+// A card at half a rate ("Ставка" 0.50) is paid its share whatever its
+// sheet holds. March of the world: 22 planned days of 8 hours (176 hours).
+// Salaried, a sheet of 22 days alone (as the month change makes it): 50,000.00
+// x 0.50 x 22 / 22 = 25,000.00, tax 3,250.00. Salaried, a sheet of the 88
+// hours she works (half of 176): 50,000.00 x 88 / 176 = 25,000.00, the share
+// not taken twice. By the hour at 300.00, a sheet of 20 days alone: her
+// days of 4 hours make 80 hours (4,800 minutes), 80 x 300.00 = 24,000.00,
+// tax 3,120.00. The same card with the whole month's 22 days, sick from 2 to
+// 6 March and on vacation 23-27 March: 12 days left, 12 x 4 = 48 hours (2,880
+// minutes) of work, 48 x 300.00 = 14,400.00.
+TEST(EngineGolden, APartTimeCardIsPaidItsShareWhateverItsSheetHolds)
+{
+    {
+        EngineWorld w;
+        w.attr().sistOpl = 2;
+        w.rec.head.tarifVrem.rub = 300;
+        w.rec.head.stavka = 50;
+        w.tabel().rabDn = 22;
+        AddSickLeaveAndVacation(w, 2, 6, 23, 5);
+        ASSERT_GT(w.calc(), 0);
+        const std::vector<AccrualRow> rows = w.stored();
+        const auto hourly = std::find_if(rows.begin(), rows.end(), [](const AccrualRow& r) { return r.kod == 3; });
+        ASSERT_NE(hourly, rows.end());
+        ExpectRows({*hourly}, {expected(3, 1'440'000, 12, 2'880)});
+    }
+    for (const int hours : {0, 88}) {
+        SCOPED_TRACE(hours);
+        EngineWorld w;
+        w.salaried();
+        w.rec.head.stavka = 50;
+        w.tabel().rabHr = u16(hours * 60);
+        ASSERT_EQ(w.calc(), 2);
+        ExpectRows(w.stored(), {expected(4, 2'500'000, 22, hours * 60), expected(902, 325'000)});
+    }
+    EngineWorld w;
+    w.attr().sistOpl = 2;
+    w.rec.head.tarifVrem.rub = 300;
+    w.rec.head.stavka = 50;
+    w.tabel().rabDn = 20;
+    ASSERT_EQ(w.calc(), 2);
+    ExpectRows(w.stored(), {expected(3, 2'400'000, 20, 4'800), expected(902, 312'000)});
+}
+
 // A sickness inside a vacation: the days of the sheet are not the vacation's,
 // so the time sheet loses each day once. Vacation from Monday 16 March for 14
 // calendar days (working days 16-20 and 23-27), sick from Monday 23 to Friday

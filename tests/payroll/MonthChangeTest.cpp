@@ -197,7 +197,7 @@ protected:
         EXPECT_EQ(r1.rows[1].mes, 3);
         EXPECT_EQ(r1.rows[2].kod, 300);
         EXPECT_TRUE(r1.rows[3].isEmpty());
-        EXPECT_EQ(r1.rows[64].kod, 301); // June waits
+        EXPECT_EQ(r1.rows[60].kod, 301); // June waits, in the first row of later months
         // The archive: the salary, the tax and the group row of March 2026 appended.
         int found101 = 0, found902 = 0;
         for (int i = 0; i < r1.warKv; ++i) {
@@ -268,7 +268,10 @@ protected:
             ASSERT_EQ(CalcScheduleNorm(15, s, 1, 0, days, minutes, after), 0);
             const TabelRecord& t = b.tabelOf(slot);
             EXPECT_EQ(t.rabDn, days) << slot;
-            EXPECT_EQ(t.rabHr, a.sistOpl < 3 ? minutes : 0) << slot;
+            // Hours for those paid by the hour: a half-rate card (the
+            // fixture's cards hold a full rate or half of one) half of them.
+            const int worked = rec(slot).head.stavka == 50 ? (minutes + 1) / 2 : minutes;
+            EXPECT_EQ(t.rabHr, a.sistOpl < 3 ? worked : 0) << slot;
             EXPECT_EQ(CountDayBits(31, 1, after, slot), days) << slot;
             EXPECT_EQ(t.prDn + t.bezsodDn + t.sverhHr, 0) << slot; // nothing else carried over
         }
@@ -375,6 +378,37 @@ TEST_F(MonthChangeTest, AStandingUnpaidLeaveComesOffTheNewSheetByTheEmployeesOwn
     Reload(after);
     EXPECT_EQ(after.infoBase.tabelOf(6).rabDn, 25);
     CloseBase(after.infoBase);
+}
+
+// The new sheet holds the hours the card works. April 2026 by schedule 1:
+// 22 working days, 175 hours (30 April an hour shorter). Employee 7, paid by
+// the hour at half a rate ("Ставка" 0.50), works half of them: 87 hours 30
+// minutes (5,250 minutes); employee 9, by the hour at a full rate, all 175
+// hours (10,500 minutes); employee 8, salaried at half a rate, his 22 days
+// and no hours (the salary pays its share of the days).
+TEST_F(MonthChangeTest, ThePartTimeCardsNewSheetHoldsItsShareOfTheSchedulesHours)
+{
+    for (const auto& [slot, system, rate] : {std::tuple{7, 2, 50}, std::tuple{8, 4, 50}, std::tuple{9, 2, 100}}) {
+        attr(slot).sistOpl = u8(system);
+        attr(slot).graph = 1;
+        attr(slot).priznUv = 0;
+        rec(slot).head.stavka = rate;
+        rec(slot).postDopl = {};
+    }
+    SaveAll();
+    MoveEmployeesToNextMonth(kApril, {}, doc);
+    CloseBase(base());
+
+    PayrollDoc after;
+    Reload(after);
+    CInfoBase& b = after.infoBase;
+    ASSERT_EQ(b.config.tekMes, kApril);
+    ASSERT_EQ(b.scheduleAt(1).months[WorkSchedule::ReportingMonth].rMin, 175 * 60);
+    for (const auto& [slot, minutes] : {std::pair{7, 5'250}, std::pair{8, 0}, std::pair{9, 10'500}}) {
+        EXPECT_EQ(b.tabelOf(slot).rabDn, 22) << slot;
+        EXPECT_EQ(b.tabelOf(slot).rabHr, minutes) << slot;
+    }
+    CloseBase(b);
 }
 
 TEST_F(MonthChangeTest, AFailureHalfwayLeavesTheBaseInTheOldMonth)
@@ -920,6 +954,127 @@ TEST_F(MonthChangeTest, AMonthWhoseClaimsTookNothingIsToldFromAnOlderOneByItsRow
         EXPECT_EQ(r.rows[0].kod, 915);
         EXPECT_EQ(r.rows[0].sum, 1'300'00);
     }
+    CloseBase(b);
+}
+
+// Employee 3 leaves March in error (taken out of the calculation by his
+// status), so his 28 input rows come to April again and fill the new
+// month's 28 input rows; two rows wait for April among the rows of later
+// months, a debt of 1,200.00 (915) and a payment of 500.00 (300): 28 + 2 = 30
+// rows for 28 places. The change is refused before anything moves: the
+// refusal names him and the two rows that do not fit, and the base (his rows
+// among it) and memory stay in March. A second debt entered for April (915
+// of 300.00) merges into the first, one row of its code, origin and month of
+// 1,200.00 + 300.00 = 1,500.00: 28 + 1 + 1 = 30 rows still; with 27 inputs
+// 27 + 1 + 1 = 29, the payment past the area; with 26 inputs 26 + 1 + 1 = 28
+// fit, the two debts coming in as one of 1,500.00.
+TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
+{
+    attr(3).err = 5;
+    attr(3).priznUv = 4; // dismissed before: not computed, moved on in error
+    ASSERT_TRUE(base().prem.replaceRun(3, std::vector<BonusLine>{}));
+    const auto fill = [&](int inputs, bool secondDebt) {
+        EmployeeRecord& r = rec(3);
+        r.rows = {};
+        for (int i = 0; i < inputs; ++i) r.rows[std::size_t(i)] = Row(101 + i, (i + 1) * 100'00, 3);
+        r.rows[60] = Row(915, 1'200'00, 4);
+        r.rows[61] = Row(300, 500'00, 4);
+        if (secondDebt)
+            r.rows[62] = Row(915, 300'00, 4);
+        attr(3).kvProizv = u16(inputs);
+    };
+    fill(28, false);
+    SaveAll();
+    const auto attributes = EveryAttributes(base());
+    const auto tabel = EveryTabel(base());
+    const EmployeeRecord stored = LoadRecord(base(), 3);
+    const auto entry =
+        std::find_if(base().list.begin(), base().list.end(), [](const EmployeeListEntry& e) { return e.slot == 3; });
+    const QString who = QStringLiteral("Таб.N %1 %2").arg(entry->tabN()).arg(base().shortNameOf(3).trimmed());
+    const QString refusal = QStringLiteral(
+        "Переход на следующий месяц не выполнен: строки начислений и удержаний, переносимые в новый месяц, не "
+        "помещаются во вводимые строки работников ниже. Отчетный месяц не изменен.\nСократите строки работника и "
+        "повторите переход.\n\n%1 - ошибка: в новый месяц переносится строк: %2, вводимых строк не более 28; не "
+        "помещаются: %3");
+    const auto refused = [&](const QString& expected) {
+        const auto before = EveryAttributes(base());
+        try {
+            MoveEmployeesToNextMonth(kApril, {}, doc);
+            ADD_FAILURE() << "the month changed with rows that do not fit";
+        } catch (const TextError& e) {
+            EXPECT_EQ(e.message(), expected);
+        }
+        EXPECT_EQ(base().config.tekMes, kMarch);
+        EXPECT_EQ(EveryAttributes(base()), before);
+    };
+    refused(refusal.arg(who, QStringLiteral("30"), QStringLiteral("код 915 за апрель 1200.00; код 300 за апрель 500.00")));
+    {
+        PayrollDoc after;
+        Reload(after);
+        EXPECT_EQ(after.infoBase.config.tekMes, kMarch);
+        EXPECT_EQ(EveryAttributes(after.infoBase), attributes);
+        EXPECT_EQ(EveryTabel(after.infoBase), tabel);
+        const EmployeeRecord r3 = LoadRecord(after.infoBase, 3);
+        EXPECT_EQ(r3.rows, stored.rows);
+        CloseBase(after.infoBase);
+    }
+    fill(28, true);
+    SaveAll();
+    refused(refusal.arg(who, QStringLiteral("30"), QStringLiteral("код 915 за апрель 1500.00; код 300 за апрель 500.00")));
+    fill(27, true);
+    SaveAll();
+    refused(refusal.arg(who, QStringLiteral("29"), QStringLiteral("код 300 за апрель 500.00")));
+
+    fill(26, true);
+    SaveAll();
+    MoveEmployeesToNextMonth(kApril, {}, doc);
+    CloseBase(base());
+    PayrollDoc after;
+    Reload(after);
+    CInfoBase& b = after.infoBase;
+    ASSERT_EQ(b.config.tekMes, kApril);
+    const EmployeeRecord r3 = LoadRecord(b, 3);
+    ASSERT_EQ(b.attributesOf(3).kvProizv, 28);
+    EXPECT_EQ(r3.rows[25], Row(126, 26 * 100'00, 3));
+    EXPECT_EQ(r3.rows[26], Row(915, 1'500'00, 4));
+    EXPECT_EQ(r3.rows[27], Row(300, 500'00, 4));
+    for (int i = 28; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r3.rows[std::size_t(i)].isEmpty()) << i;
+    CloseBase(b);
+}
+
+// Rows entered for later months all wait, however many: in March, rows for
+// May (two months on), June and July (three and four) and a second one for
+// May of another code; April's comes in as an input row. The four wait in
+// the rows of later months in their order, from the first; two of one code,
+// origin and month for June (400.00 and 250.00) wait as one of 650.00.
+TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
+{
+    EmployeeRecord& r = rec(6);
+    r.rows = {};
+    r.rows[60] = Row(301, 700'00, 5);
+    r.rows[61] = Row(302, 400'00, 6);
+    r.rows[62] = Row(300, 500'00, 4);
+    r.rows[63] = Row(303, 900'00, 7);
+    r.rows[64] = Row(302, 250'00, 6);
+    r.rows[65] = Row(915, 1'000'00, 5);
+    attr(6).kvProizv = 0;
+    SaveAll();
+    MoveEmployeesToNextMonth(kApril, {}, doc);
+    CloseBase(base());
+
+    PayrollDoc after;
+    Reload(after);
+    CInfoBase& b = after.infoBase;
+    ASSERT_EQ(b.config.tekMes, kApril);
+    const EmployeeRecord r6 = LoadRecord(b, 6);
+    ASSERT_EQ(b.attributesOf(6).kvProizv, 1);
+    EXPECT_EQ(r6.rows[0], Row(300, 500'00, 4));
+    EXPECT_EQ(r6.rows[60], Row(301, 700'00, 5));
+    EXPECT_EQ(r6.rows[61], Row(302, 650'00, 6));
+    EXPECT_EQ(r6.rows[62], Row(303, 900'00, 7));
+    EXPECT_EQ(r6.rows[63], Row(915, 1'000'00, 5));
+    EXPECT_TRUE(r6.rows[64].isEmpty());
+    EXPECT_TRUE(r6.rows[65].isEmpty());
     CloseBase(b);
 }
 
