@@ -252,7 +252,22 @@ check_month_arithmetic() {
         $found' "a month key or index worked out by hand: use MonthKey, MonthIndex and their kin in values/Values.h"
 }
 
-for check in check_book_indexes check_book_number_arithmetic check_slot_arithmetic check_slot_bound check_table_names check_compared_codes check_typed_row_codes check_file_writers check_plain_line_edits check_screen_readers check_month_arithmetic; do
+# A record's rows 0 to MonthRowCount - 1 are the month's; the rows after
+# them wait for later months and are none of the month's money. In exchange/
+# and reports/ no loop runs over a record's whole row array (a range-for over
+# its rows, a bound of its rows' size or end, a read-only name for the whole
+# array to loop over): the month's rows are taken by
+# MonthRowsOf (infobase/EmployeeRecord.h), and code that means every stored
+# row says so by counting to EmployeeRecord::RowCount.
+check_whole_row_loops() {
+    sources | grep -E '^src/(exchange|reports)/' | lines_where '(my $c = $_) =~ s{//.*}{};
+        my $record = qr/\b(?:current|record|rec|m_record)\.rows\b/;
+        $c =~ m{\bfor\s*\([^;]*:\s*[\w.>()-]*?$record\s*\)} || $c =~ m{$record\.(?:size|end|cend)\(\)} ||
+        $c =~ m{\bconst\s+auto\s*&\s*\w+\s*=\s*[\w.>()-]*?$record\s*;}' \
+        "a loop over a record's whole row array: take the month's rows by MonthRowsOf"
+}
+
+for check in check_book_indexes check_book_number_arithmetic check_slot_arithmetic check_slot_bound check_table_names check_compared_codes check_typed_row_codes check_file_writers check_plain_line_edits check_screen_readers check_month_arithmetic check_whole_row_loops; do
     found=$($check)
     if [ -n "$found" ]; then
         echo "$found" >&2

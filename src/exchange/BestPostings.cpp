@@ -1,5 +1,7 @@
 #include "exchange/BestPostings.h"
 
+#include "exchange/EmployeeTaxes.h"
+#include "infobase/EmployeeRecord.h"
 #include "infobase/InfoBaseDb.h"
 #include "infobase/PayKindCodes.h"
 #include "infobase/SwapFile.h"
@@ -141,24 +143,6 @@ struct BestContribution {
     bool partOfTotal = false; // posted within a contribution of its own rows
 };
 
-// A contribution computed by tax table whose credit account and sub-account
-// are those of a contribution with rows of its own is a part of that total
-// (the insurance and funded parts of the pension contribution): the total is
-// posted, the part is not posted again.
-void MarkPartsOfTotals(std::vector<BestContribution>& contributions)
-{
-    const auto account = [](const QByteArray& text) {
-        int a = 0, b = 0, c = 0;
-        return summaries::ParseCodesInParens(text, a, b, c) != 0 ? std::pair{a, b} : std::pair{-1, -1};
-    };
-    for (BestContribution& part : contributions) {
-        if (part.code != 0 || account(part.text).first < 0)
-            continue;
-        for (const BestContribution& total : contributions)
-            part.partOfTotal = part.partOfTotal || (total.code != 0 && account(total.text) == account(part.text));
-    }
-}
-
 // One run of the export.
 class BestPostingsRun {
 public:
@@ -202,15 +186,18 @@ BestPostingsRun::BestPostingsRun(std::stop_token stop, PayrollDoc& doc, QIODevic
     const int count = std::min<int>(doc.refFiles.sborCount, infobase::CRefFiles::SborCapacity);
     for (int k = 0; k < count; ++k) {
         const ContributionKind& kind = doc.refFiles.sbor[std::size_t(k)];
-        m_contributions.push_back(
-            {kind.code, kind.baseSelector, kind.table, codepage::toCp1251(kind.name).leftJustified(64, ' ', true)});
+        // A part of a total (IsPartOfContributionTotal) is posted within it, not again.
+        m_contributions.push_back({kind.code, kind.baseSelector, kind.table,
+                                   codepage::toCp1251(kind.name).leftJustified(64, ' ', true),
+                                   IsPartOfContributionTotal(k, doc)});
     }
-    MarkPartsOfTotals(m_contributions);
 }
 
 bool BestPostingsRun::EmployeeWanted(const EmployeeListEntry& entry) const
 {
     if (!m_base.holdsSlot(entry.slot))
+        return false;
+    if (m_selection.personnelNumber != 0 && entry.tabN() != m_selection.personnelNumber)
         return false;
     const infobase::EmployeeAttributes& attributes = m_base.attributesOf(entry.slot);
     if (m_selection.brigade != 0 && attributes.brig != m_selection.brigade)
@@ -257,7 +244,7 @@ int BestPostingsRun::ContributionSum(const BestContribution& contribution, doubl
 
 int BestPostingsRun::SpreadContributions(int slot)
 {
-    const auto& rows = m_base.current.rows;
+    const auto rows = infobase::MonthRowsOf(m_base.current);
     for (std::size_t k = 0; k < m_contributions.size(); ++k) {
         const BestContribution& contribution = m_contributions[k];
         if (contribution.partOfTotal)
@@ -289,7 +276,7 @@ int BestPostingsRun::SpreadContributions(int slot)
 
 void BestPostingsRun::AddPay(int slot)
 {
-    for (const AccrualRow& row : m_base.current.rows) {
+    for (const AccrualRow& row : infobase::MonthRowsOf(m_base.current)) {
         if (!LeftOut(row) && IsPaidAccrualCode(row.kod) && RowInShop(row, slot))
             summaries::InsertCodeSum(m_tree, row.spzCh, kPayLeaf, row.sum, row.spzSc, row.spzAu);
     }
@@ -374,7 +361,7 @@ bool BestPostingsRun::ContributionCode(int code) const
 void BestPostingsRun::CollectDeductions(int slot)
 {
     const infobase::EmployeeHead& head = m_base.current.head;
-    for (const AccrualRow& row : m_base.current.rows) {
+    for (const AccrualRow& row : infobase::MonthRowsOf(m_base.current)) {
         if (row.kod < kFirstDeductionCode || row.sum == 0 || !RowInShop(row, slot))
             continue;
         const PayKind* kind = PayKindOf(m_doc, row.kod);

@@ -1,5 +1,6 @@
 #include "exchange/Postings1C.h"
 
+#include "exchange/EmployeeTaxes.h"
 #include "infobase/EmployeeRecord.h"
 #include "infobase/InfoBaseDb.h"
 #include "infobase/PayKindCodes.h"
@@ -391,7 +392,8 @@ private:
     bool Stopped() const { return m_stop.stop_requested(); }
     bool RowInShop(const AccrualRow& row, int employeeShop) const;
     std::vector<AccrualRow> EmployeeRows(const infobase::SelectedEmployee& employee);
-    int ComputeTaxes(const std::vector<AccrualRow>& rows, std::vector<double>& bases, std::vector<double>& taxes) const;
+    int ComputeTaxes(const std::vector<AccrualRow>& rows, const std::vector<bool>& charged, std::vector<double>& bases,
+                     std::vector<double>& taxes) const;
     int AddEmployee(const infobase::SelectedEmployee& employee);
     void AddRowPostings(const AccrualRow& row, const PayKind& kind, const infobase::SelectedEmployee& employee,
                         const std::vector<double>& bases, const std::vector<double>& taxes);
@@ -405,6 +407,7 @@ private:
     Postings1CSetup m_setup;
     std::vector<Tax1C> m_taxes;
     PostingsTree1C m_tree;
+    infobase::EmployeeRecord m_record; // the employee read last
 };
 
 Postings1CRun::Postings1CRun(const PostingsSelection& selection, std::stop_token stop, QIODevice& out, PayrollDoc& doc)
@@ -453,17 +456,16 @@ bool Postings1CRun::RowInShop(const AccrualRow& row, int employeeShop) const
     return row.otd == m_selection.shop || (row.otd == 0 && employeeShop == m_selection.shop);
 }
 
-// The employee's month rows from his first pay row on (none of the rows of
-// later months), without the carried balances (150, 151), the rows of no
-// amount and those of other shops.
+// Reads the employee into m_record and gives his month rows from his first
+// pay row on (none of the rows of later months), without the carried
+// balances (150, 151), the rows of no amount and those of other shops.
 std::vector<AccrualRow> Postings1CRun::EmployeeRows(const infobase::SelectedEmployee& employee)
 {
-    std::array<AccrualRow, infobase::EmployeeRecord::RowCount> block{};
-    if (!m_doc.infoBase.swap.readRows(employee.slot, block.data(), int(block.size())))
+    if (!m_doc.infoBase.swap.readSlot(employee.slot, m_record))
         throw TextError(infobase::ReadFileErrorText);
     std::vector<AccrualRow> rows;
     for (int k = std::clamp(employee.firstRow, 0, kMonthRows); k < kMonthRows; ++k) {
-        const AccrualRow& row = block[std::size_t(k)];
+        const AccrualRow& row = m_record.rows[std::size_t(k)];
         if (IsCarriedPayCode(row.kod) || row.sum == 0 || !RowInShop(row, employee.shop))
             continue;
         rows.push_back(row);
@@ -472,14 +474,17 @@ std::vector<AccrualRow> Postings1CRun::EmployeeRows(const infobase::SelectedEmpl
 }
 
 // Each tax's base and the tax itself: the rows of its withheld-row code, or
-// the scale of the reporting month applied to the base.
-int Postings1CRun::ComputeTaxes(const std::vector<AccrualRow>& rows, std::vector<double>& bases,
-                                std::vector<double>& taxes) const
+// the scale of the reporting month applied to the base. The taxes that do
+// not charge the employee (`charged`, by table number) keep a base of 0.
+int Postings1CRun::ComputeTaxes(const std::vector<AccrualRow>& rows, const std::vector<bool>& charged,
+                                std::vector<double>& bases, std::vector<double>& taxes) const
 {
     bases.assign(m_taxes.size(), 0);
     taxes.assign(m_taxes.size(), 0);
     for (std::size_t t = 0; t < m_taxes.size(); ++t) {
         const Tax1C& tax = m_taxes[t];
+        if (std::size_t(tax.table) >= charged.size() || !charged[std::size_t(tax.table)])
+            continue;
         for (const AccrualRow& row : rows) {
             const PayKind* kind = PayKindOf(m_doc, row.kod);
             if (kind != nullptr && TaxBaseTakes(tax.selector, *kind, m_doc))
@@ -526,8 +531,10 @@ void Postings1CRun::AddRowPostings(const AccrualRow& row, const PayKind& kind,
 int Postings1CRun::AddEmployee(const infobase::SelectedEmployee& employee)
 {
     const std::vector<AccrualRow> rows = EmployeeRows(employee);
+    const std::vector<bool> charged =
+        EmployeeTaxTables(m_record.head, m_doc.infoBase.config.reportingYear(), m_doc);
     std::vector<double> bases, taxes;
-    if (const int result = ComputeTaxes(rows, bases, taxes); result != 0)
+    if (const int result = ComputeTaxes(rows, charged, bases, taxes); result != 0)
         return result;
     for (const AccrualRow& row : rows) {
         const PayKind* kind = PayKindOf(m_doc, row.kod);

@@ -9,6 +9,9 @@
 // subaccount of the export's settings, "70" by default). Accruals debit the
 // row side and credit the settings side; deductions the other way round; the
 // tax shares of an accrual credit the account written in the tax's name.
+// An employee's tax shares are those of the taxes that charge him
+// (EmployeeTaxTables): the table of his income tax, the contribution tables
+// of his age group, never a part of a contribution beside its total.
 // Which analytics each side carries comes from the chart of accounts
 // "plan_1c.txt"; shop and brigade values may be translated through the
 // transition tables "pereh_1c.txt".

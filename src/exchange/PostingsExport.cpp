@@ -105,6 +105,19 @@ void MakePrintCopy(const PayrollDoc& doc)
 
 QString PostingsPrintCopy(const PayrollDoc& doc) { return doc.basePath() + QStringLiteral(".pst"); }
 
+QString PostingsMonthText(int program, const PayrollDoc& doc)
+{
+    const auto monthText = [](MonthKey month) {
+        return QStringLiteral("%1 %2 г.").arg(MonthName(month.month())).arg(month.year());
+    };
+    const QString reporting = monthText(doc.infoBase.config.reportingKey());
+    if (program != kProgramInfin)
+        return QStringLiteral("Проводки за %1 (отчетный месяц)").arg(reporting);
+    return QStringLiteral("ИНФИН: выгрузка за %1, первый месяц отчетного периода (он задается в разделе "
+                          "\"Генератор отчетов\" → \"Параметры работы генератора\"); отчетный месяц %2")
+        .arg(monthText(InfinExportMonth(doc)), reporting);
+}
+
 PostingsSelection PostingsSelectionOf(const PostingsTaskParams& params)
 {
     PostingsSelection selection;

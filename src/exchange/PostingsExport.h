@@ -23,6 +23,12 @@ struct PostingsTaskParams : platform::TaskThreadParams {
 // the accounting program.
 QString PostingsPrintCopy(const PayrollDoc& doc);
 
+// The line of the export view that says which month the program's postings
+// are for: the reporting month for BEST, 1С and Турбо-бухгалтер; for ИНФИН
+// the first month of the report period (InfinExportMonth), where it is
+// changed, and the reporting month beside it.
+QString PostingsMonthText(int program, const PayrollDoc& doc);
+
 // The selection the writers get from the block.
 PostingsSelection PostingsSelectionOf(const PostingsTaskParams& params);
 

@@ -1,5 +1,6 @@
 #include "exchange/PostingsInfin.h"
 
+#include "exchange/EmployeeTaxes.h"
 #include "infobase/EmployeeRecord.h"
 #include "infobase/InfoBaseDb.h"
 #include "infobase/PayKindCodes.h"
@@ -36,6 +37,8 @@ constexpr int kMonthRows = ::kalvor::infobase::EmployeeRecord::MonthRowCount;
 constexpr int kProductionAccount = 2000, kNonProductionAccount = 2600;
 constexpr double kDisabledFactor = 0.6; // for each disability period covering the month
 constexpr int kCodeCount = int(std::tuple_size_v<InfinCodeSums>);
+// The social tax's federal-budget part, posted with the pension contribution.
+constexpr int kCodeFederalBudgetTax = 991;
 
 // The vacation pay of the first, second and third following month.
 constexpr int kFutureVacationCodes[kSubPeriods] = {kCodeVacationNextMonth, kCodeVacationSecondMonth,
@@ -63,12 +66,12 @@ const SectionOneKind kSectionOne[kSectionOneKinds] = {
     {"2664", "2663", 110, nullptr, 0, "Больничный %1ого персонала за счет ср-в предприятия;", nullptr, {-1, -1, -1}},
     {"2056", "2056",   2, nullptr, 0, "Оплата по договору в %1ых подразделениях;", nullptr, {-1, -1, -1}},
     {"2610", "2610", 991, nullptr, 5, "Взносы в ПФР (ФБ+СП+НП) с оплаты %1ого персонала;",
-                                      "Взносы в ПФР (ФБ+СП+НП) с отпуска буд.периода %1ого персонала;", {0, 1, 5}},
+                                      "Взносы в ПФР (ФБ+СП+НП) с отпуска буд.периода %1ого персонала;", {0, 1, -1}},
     {"2609", "2609", 992, nullptr, 2, "Взносы в ФСС с оплаты %1ого персонала;",
                                       "Взносы в ФСС с отпуска буд.периода %1ого персонала;", {2, -1, -1}},
     {"2611", "2611",   0, "6906", 4, "Взносы в ФСС (травматизм) с оплаты %1ого персонала;",
                                      "Взносы в ФСС (травматизм) с отпуска буд.периода %1ого персонала;",
-                                     {kInfinTableColumn, -1, -1}},
+                                     {kCodeAccidentInsurance - kFirstContributionCode, kInfinTableColumn, -1}},
     {"2613", "2613", 994, nullptr, 3, "Взносы в ФФОМС с оплаты %1ого персонала;",
                                       "Взносы в ФФОМС с отпуска буд.периода %1ого персонала;", {4, -1, -1}},
     {"2613", "2613", 993, nullptr, 8, "Взносы в ТФОМС с оплаты %1ого персонала;",
@@ -79,8 +82,9 @@ constexpr int kKindWages = 0, kKindSickPay = 1, kKindContract = 2, kKindPension 
               kKindFederalMedical = 6, kKindTerritorialMedical = 7;
 
 // One line kind of section 2: the codes summed (for the contribution kind,
-// the codes of its base), debit, credit, the number written after 4 (0: the
-// kind has none) and the text.
+// the codes of its base; for the parts of the pension contribution none, they
+// are charged on the month's pay), debit, credit, the number written after 4
+// (0: the kind has none) and the text.
 struct SectionTwoKind {
     std::vector<int> codes;
     const char* debit;
@@ -107,23 +111,38 @@ const SectionTwoKind kSectionTwo[kSectionTwoKinds] = {
                        "6901", "7000",  0, "Пособия из ср-в ФСС;"},
     {{902},            "7000", "6804",  0, "Подоходный налог;"},
     {{919},            "7000", "7606",  0, "Проф взносы;"},
-    {{990},            "6902", "6907",  0, "Страх.ч.взносов в ПФР;"},
-    {{995},            "6902", "6908",  0, "Накоп.ч.взносов в ПФР;"},
+    {{},               "6902", "6907",  0, "Страх.ч.взносов в ПФР;"},
+    {{},               "6902", "6908",  0, "Накоп.ч.взносов в ПФР;"},
 };
 // clang-format on
-constexpr int kKindMaterialHelp = 4, kKindProfitContribution = 8;
+constexpr int kKindMaterialHelp = 4, kKindProfitContribution = 8, kKindInsurancePart = 13, kKindFundedPart = 14;
 
 // The shop under which the export reports a shop number.
 int ReportedShop(int shop) { return shop == 37 || shop == 39 || shop == 40 ? 1 : shop; }
 
-// The first contribution of the "sbor" file computed by tax table (code 0).
+// The first contribution of the "sbor" file computed by tax table (code 0)
+// that is no part of another's total: the accident insurance of books that
+// do not charge it as rows (995) of its own.
 const ContributionKind* TableContribution(const PayrollDoc& doc)
 {
     const int count = std::min<int>(doc.refFiles.sborCount, infobase::CRefFiles::SborCapacity);
     for (int k = 0; k < count; ++k)
-        if (doc.refFiles.sbor[std::size_t(k)].code == 0)
+        if (doc.refFiles.sbor[std::size_t(k)].code == 0 && !IsPartOfContributionTotal(k, doc))
             return &doc.refFiles.sbor[std::size_t(k)];
     return nullptr;
+}
+
+// The places in the "sbor" file of the parts of the pension contribution
+// (IsPartOfContributionTotal), in the file's order: the insurance part, then
+// the funded part.
+std::vector<int> PensionParts(const PayrollDoc& doc)
+{
+    std::vector<int> parts;
+    const int count = std::min<int>(doc.refFiles.sborCount, infobase::CRefFiles::SborCapacity);
+    for (int k = 0; k < count; ++k)
+        if (IsPartOfContributionTotal(k, doc))
+            parts.push_back(k);
+    return parts;
 }
 
 // The factor of the current employee's disability periods covering the month.
@@ -278,6 +297,7 @@ private:
     int AddShop(int category, std::size_t shopIndex, const InfinCodeSums& sums);
     void AddSectionTwo(const std::vector<InfinEntry>& entries);
     double ByTableCharge(const InfinCodeSums& sums) const;
+    double PartCharge(const InfinCodeSums& sums, int part) const;
     std::size_t SectionOneAt(int category, int subPeriod, int kind, std::size_t shopIndex) const;
     QByteArray SectionOneLine(int category, int subPeriod, int kind, int shop, std::int64_t kopecks) const;
     QByteArray SectionOneLines() const;
@@ -290,6 +310,7 @@ private:
     const PostingsSelection& m_selection;
     const MonthKey m_month;
     const ContributionKind* m_byTable;
+    const std::vector<int> m_pensionParts; // PensionParts
     std::vector<int> m_shops; // section 1's shops, ascending
     std::set<int> m_otherShopSlots; // employees with rows of another shop
     std::vector<double> m_sectionOne;
@@ -303,6 +324,7 @@ InfinRun::InfinRun(std::stop_token stop, PayrollDoc& doc, const PostingsSelectio
     , m_selection(selection)
     , m_month(InfinExportMonth(doc))
     , m_byTable(TableContribution(doc))
+    , m_pensionParts(PensionParts(doc))
 {}
 
 bool InfinRun::Wanted(const EmployeeListEntry& entry) const
@@ -324,11 +346,12 @@ int InfinRun::FindShops()
     for (const EmployeeListEntry& entry : m_base.list)
         if (m_base.holdsSlot(entry.slot))
             used[std::size_t(ReportedShop(m_base.shopOf(entry.slot)))] = true;
-    std::array<AccrualRow, infobase::EmployeeRecord::RowCount> rows{};
+    // The month's rows: a row of a later month marks no shop.
+    std::array<AccrualRow, kMonthRows> rows{};
     for (const EmployeeListEntry& entry : m_base.list) {
         if (!Wanted(entry))
             continue;
-        if (!m_base.swap.readRows(entry.slot, rows.data(), int(rows.size())))
+        if (!m_base.swap.readRows(entry.slot, rows.data(), kMonthRows))
             throw TextError(infobase::ReadFileErrorText);
         const int shop = m_base.shopOf(entry.slot);
         for (const AccrualRow& row : rows) {
@@ -388,6 +411,19 @@ double InfinRun::ByTableCharge(const InfinCodeSums& sums) const
     return RoundWhole(ContributionByTaxTable(m_doc, sums, *m_byTable)) * DisabilityFactor(m_doc, m_month);
 }
 
+// The current employee's charge of the pension contribution's part number
+// `part` (0 the insurance part, 1 the funded part) by the table of his age
+// group; 0 when the books have no such part.
+double InfinRun::PartCharge(const InfinCodeSums& sums, int part) const
+{
+    if (std::size_t(part) >= m_pensionParts.size())
+        return 0;
+    const int place = m_pensionParts[std::size_t(part)];
+    ContributionKind kind = m_doc.refFiles.sbor[std::size_t(place)];
+    kind.table = EmployeeContributionTable(place, m_base.current.head, m_month.year(), m_doc);
+    return kind.table < 1 ? 0 : RoundWhole(ContributionByTaxTable(m_doc, sums, kind));
+}
+
 // Section 1 for the current employee: in each shop, the entries of the shop
 // of his category.
 int InfinRun::AddSectionOne(const std::vector<InfinEntry>& entries, int slot)
@@ -444,8 +480,11 @@ int InfinRun::AddShop(int category, std::size_t shopIndex, const InfinCodeSums& 
                 month[kKindWages] += amount;
         }
     }
-    month[kKindPension] = sums[990] + sums[991] + sums[995];
-    month[kKindByTable] = ByTableCharge(sums);
+    // The pension fund's line takes the pension contribution and the federal
+    // budget's part; the accident insurance's line its rows (995) or its
+    // charge by table, whichever the books keep.
+    month[kKindPension] = sums[kCodePensionContribution] + sums[kCodeFederalBudgetTax];
+    month[kKindByTable] = sums[kCodeAccidentInsurance] + ByTableCharge(sums);
     for (int kind : {kKindSocial, kKindFederalMedical, kKindTerritorialMedical})
         month[std::size_t(kind)] = sums[std::size_t(kSectionOne[kind].creditCode)];
 
@@ -468,6 +507,12 @@ int InfinRun::AddShop(int category, std::size_t shopIndex, const InfinCodeSums& 
 
 void InfinRun::AddSectionTwo(const std::vector<InfinEntry>& entries)
 {
+    InfinCodeSums pay{};
+    for (const InfinEntry& entry : entries)
+        if (entry.code < kFirstDeductionCode)
+            pay[std::size_t(entry.code)] += entry.amount;
+    m_sectionTwo[kKindInsurancePart] += PartCharge(pay, 0);
+    m_sectionTwo[kKindFundedPart] += PartCharge(pay, 1);
     for (int kind = 0; kind < kSectionTwoKinds; ++kind) {
         const std::vector<int>& codes = kSectionTwo[kind].codes;
         InfinCodeSums sums{};

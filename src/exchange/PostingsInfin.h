@@ -14,6 +14,12 @@
 //   deductions over all selected employees at once.
 // Shops 37, 39 and 40 are reported as shop 1; shops above 99 take no part in
 // section 1.
+// Each contribution stands under the line its code means in this program:
+// the pension fund's line takes 990 and the federal budget's part 991, the
+// accident insurance's line 995 (or the kind computed by table that is no
+// part of another's total, EmployeeTaxes.h); section 2's insurance and
+// funded parts are the parts of the pension contribution, charged by the
+// employee's age group's tables on the month's pay.
 #include "exchange/BestPostings.h"
 #include "infobase/Records.h"
 #include "payroll/PayrollDocument.h"
@@ -58,7 +64,9 @@ double ContributionByTaxTable(const PayrollDoc& doc, const InfinCodeSums& sums, 
 // (row 0: his own sums of 990-995) and the next three months (rows 1-3), in
 // the proportion of the vacation pay 87, 97 and 98 to the contribution's
 // base; column 6 is charged anew by the tax table of the contribution row
-// computed by tax table, 0.6 for each disability period covering the month.
+// computed by tax table that is no part of another's total (the parts of the
+// pension contribution are within 990), 0.6 for each disability period
+// covering the month.
 // Returns 0, -32 when that row has no table number, or -21 when no single
 // variant of its table is valid in a month.
 int SplitContributionsInfin(const PayrollDoc& doc, const InfinCodeSums& sums, InfinShareTable& bases,

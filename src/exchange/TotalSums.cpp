@@ -1,5 +1,6 @@
 #include "exchange/TotalSums.h"
 
+#include "infobase/EmployeeRecord.h"
 #include "payroll/IncomeTax.h"
 #include "print/FormsFile.h"
 #include "print/PrintOutput.h"
@@ -49,11 +50,12 @@ int HireMonth(const infobase::EmployeeHead& head)
 }
 
 // The month rows from January to the period's last month; their count of the
-// record's month rows is up to the last row in use.
+// record's month rows is up to the last row in use (the rows of later months
+// are none of the month's).
 int IncomeRows(const reports::ReportPeriod& period, int selector, std::array<IncomeMonthRow, 12>& rows,
                const PayrollDoc& doc)
 {
-    const auto& monthRows = doc.infoBase.current.rows;
+    const auto monthRows = infobase::MonthRowsOf(doc.infoBase.current);
     int used = int(monthRows.size());
     while (used > 0 && monthRows[std::size_t(used - 1)].isEmpty()) --used;
     return IncomeByMonths(MonthKey(period.year, 1).value(), MonthKey(period.year, period.lastMonth).value(), IncomeMain, selector,

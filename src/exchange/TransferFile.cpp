@@ -200,7 +200,9 @@ void CheckRecordAmounts(const infobase::EmployeeRecord& rec, ImportCheck& check)
         check.money(e.rate, QStringLiteral("rates"), true);
         check.money(e.second, QStringLiteral("rates"), true);
     }
-    for (const auto& e : rec.rows) check.money(e.sum, QStringLiteral("rows"), true);
+    // Every stored row, those that wait for later months too: the file carries the whole record.
+    for (int i = 0; i < infobase::EmployeeRecord::RowCount; ++i)
+        check.money(rec.rows[std::size_t(i)].sum, QStringLiteral("rows"), true);
 }
 
 // The amounts of the counted lines at `offset` (`slotCount` slots of T).

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,13 @@ struct EmployeeRecord {
     friend bool operator==(const EmployeeRecord&, const EmployeeRecord&) = default;
 };
 static_assert(EmployeeRecord::RowsOffset + EmployeeRecord::RowCount * AccrualRow::Size == EmployeeRecord::SlotSize);
+
+// The month's rows of a record (the first MonthRowCount): the money of the
+// month, without the rows that wait for later months.
+inline std::span<const AccrualRow> MonthRowsOf(const EmployeeRecord& record)
+{
+    return std::span<const AccrualRow>(record.rows.data(), std::size_t(EmployeeRecord::MonthRowCount));
+}
 
 // Month rows, each with its place in the record (its number in dbo.proizv or
 // dbo.zarp), in rising numbers.

@@ -385,6 +385,25 @@ double PensionInsuranceSplit(int /*code*/, const TaxScale& scale, double a, doub
     return a * p + b * reduced;
 }
 
+int ContributionAgeGroup(const infobase::EmployeeHead& head, int year)
+{
+    if (head.datR == 0)
+        return kCalcNoBirthDate;
+    int born = birthYear(head);
+    if (year >= 2005)
+        return born > 1966 ? 1 : 0;
+    if (born > 1966)
+        return 2;
+    const QChar sex = head.pol.isEmpty() ? QChar() : head.pol.at(0);
+    const bool male = sex == u'M' || sex == u'М' || sex == u'м';
+    const bool female = sex == u'Ж' || sex == u'ж';
+    if (!male && !female)
+        return kCalcNoSex;
+    if (female)
+        born -= 4;
+    return born > 1952 ? 1 : 0;
+}
+
 int CalcMonthContributions(AccrualRow* entries, int entryCount, PayrollDoc& doc, int capacity)
 {
     const int tek = doc.infoBase.config.tekMes;
@@ -396,26 +415,9 @@ int CalcMonthContributions(AccrualRow* entries, int entryCount, PayrollDoc& doc,
                                   nullptr, doc);
     if (r < 0)
         return r;
-    const auto& h = doc.infoBase.current.head;
-    if (h.datR == 0)
-        return kCalcNoBirthDate;
-
-    int born = birthYear(h);
-    int group = 0;
-    if (year >= 2005) {
-        group = born > 1966 ? 1 : 0;
-    } else if (born > 1966) {
-        group = 2;
-    } else {
-        const QChar sex = h.pol.isEmpty() ? QChar() : h.pol.at(0);
-        const bool male = sex == u'M' || sex == u'М' || sex == u'м';
-        const bool female = sex == u'Ж' || sex == u'ж';
-        if (!male && !female)
-            return kCalcNoSex;
-        if (female)
-            born -= 4;
-        group = born > 1952 ? 1 : 0;
-    }
+    const int group = ContributionAgeGroup(doc.infoBase.current.head, year);
+    if (group < 0)
+        return group;
 
     const int monthNumber = MonthIndexOfKey(tek);
     int appended = 0;

@@ -83,6 +83,13 @@ int ContributionsByMonths(int firstMonth, int lastMonth, const infobase::Contrib
 // reduction of its own table.
 double PensionInsuranceSplit(int code, const TaxScale& scale, double a, double b, const PayrollDoc& doc);
 
+// The age group of the employee's pension and accident contributions in a
+// year: from 2005 1 for those born after 1966, else 0; before 2005 2 for those
+// born after 1966, 1 for men born after 1952 and women born after 1956, else
+// 0. kCalcNoBirthDate without a birth date, kCalcNoSex (before 2005, born
+// before 1967) without a sex letter.
+int ContributionAgeGroup(const infobase::EmployeeHead& head, int year);
+
 // Appends one row per contribution kind of the "sbor" list with a code and a
 // non-zero amount for the reporting month (from January on) to entries from
 // position entryCount, at most up to capacity rows. Returns the number of rows

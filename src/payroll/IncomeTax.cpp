@@ -670,18 +670,19 @@ int HoldReturnToReversals(TaxCalc& c, int month, int count, double& tax)
 
 } // namespace
 
+int EmployeeIncomeTaxTable(const infobase::EmployeeHead& head)
+{
+    const int table = head.tabPodoh & 31;
+    return table != 0 && nonResidentForeigner(head) ? table + 1 : table;
+}
+
 int CalcIncomeTax(int tableArgument, AccrualRow* entries, int entryCount, PayrollDoc& doc, int capacity,
                   IncomeTaxRun* run)
 {
     const auto& head = doc.infoBase.current.head;
     const int tek = doc.infoBase.config.tekMes;
 
-    int table = tableArgument;
-    if (tableArgument == 0) {
-        table = head.tabPodoh & 31;
-        if (table != 0 && nonResidentForeigner(head))
-            ++table;
-    }
+    const int table = tableArgument == 0 ? EmployeeIncomeTaxTable(head) : tableArgument;
     if (table <= 0)
         return 0;
     std::unique_ptr<IncomeTaxRun> own; // a call outside a run lists the codes for itself
@@ -734,11 +735,7 @@ int CalcIncomeTax(int tableArgument, AccrualRow* entries, int entryCount, Payrol
 
 double CalcContribution(int monthsBack, double amount, const PayrollDoc& doc)
 {
-    const auto& head = doc.infoBase.current.head;
-    int table = head.tabPodoh & 31;
-    if (table != 0 && nonResidentForeigner(head))
-        ++table;
-    const TaxTable* t = tableNumbered(doc, table);
+    const TaxTable* t = tableNumbered(doc, EmployeeIncomeTaxTable(doc.infoBase.current.head));
     if (!t)
         return 0;
     int count = 0;

@@ -112,6 +112,11 @@ struct IncomeTaxRun {
     bool listed = false; // codes holds the lists
 };
 
+// The tax table of the employee's income tax: his own table (tabPodoh), the
+// one after it for a foreigner not resident (fewer than 183 days in Russia
+// this year); 0 when he has none.
+int EmployeeIncomeTaxTable(const infobase::EmployeeHead& head);
+
 // Appends the month's income-tax rows to entries from position entryCount (at
 // most up to capacity rows in all). tableArgument 0: the employee's own table
 // (tabPodoh; a non-resident foreigner with fewer than 183 days takes the next

@@ -246,19 +246,20 @@ QByteArray ExpectedSectionOne()
     // The month, production staff. Shop 1: salaries of 30,000 and 10,000
     // (shop 37) and the 1,000 of the average earnings; shop 2: the 5,000 the
     // first employee earned there. The 7,800 of 990 loses the shares of April
-    // (300 / 3,600 of it: 650) and May (433.33); with the 1,100 of 991 and 995
-    // of shop 37 that leaves 7,816.67. By tax table: 10 % of 36,000 less the
-    // 300 and 200 of April and May, plus 10 % of 11,000.
+    // (300 / 3,600 of it: 650) and May (433.33); with the 1,000 of 991 of
+    // shop 37 that leaves 7,716.67. The accident insurance: by tax table 10 %
+    // of 36,000 less the 300 and 200 of April and May, plus 10 % of 11,000,
+    // and the 100 of 995 of shop 37.
     QByteArray lines =
         // A line in full, as the format gives it.
         QByteArray("2000;7000;2055;1;;;;;;;;;;;;;41000,00;") + Ansi(Wages(kProd)) + "\r\n" +
         MonthLine("2000", "7000", "2055", 2, "", "5000,00", Wages(kProd)) +
         MonthLine("2000", "7010", "2664", 1, "", "1000,00",
                   QStringLiteral("Больничный производственного персонала за счет ср-в предприятия;")) +
-        MonthLine("2000", "6901", "2610", 1, "", "7816,67", Pension(kProd)) +
+        MonthLine("2000", "6901", "2610", 1, "", "7716,67", Pension(kProd)) +
         MonthLine("2000", "6904", "2609", 1, "", "775,00",
                   QStringLiteral("Взносы в ФСС с оплаты производственного персонала;")) +
-        MonthLine("2000", "6906", "2611", 1, "", "4200,00", Injury(kProd)) +
+        MonthLine("2000", "6906", "2611", 1, "", "4300,00", Injury(kProd)) +
         MonthLine("2000", "6906", "2611", 2, "", "500,00", Injury(kProd)) +
         MonthLine("2000", "6905", "2613", 1, "2", "516,67", Territorial(kProd));
     // The month, non-production staff of shop 2: the disabled employee's
@@ -295,6 +296,9 @@ QByteArray ExpectedSectionTwo()
 {
     // Material help: the second archive entry (40) and the row of 50; the
     // contribution by tax table takes the average earnings (group 1) alone.
+    // These books have no parts of the pension contribution: no insurance
+    // or funded part is posted (990 is the whole pension, 995 the accident
+    // insurance).
     return QByteArray("9102;7000;4;9;;;;;;;;;;;;;500,00;") +
            Ansi(QStringLiteral("Выплаты за счет прибыли (оплата путевок);")) + "\r\n" +
            ProfitLine("9102", "7000", 7, "400,00",
@@ -310,9 +314,7 @@ QByteArray ExpectedSectionTwo()
            Ansi(QStringLiteral("Начисления по больничному за счет ср-в ФСС;")) + "\r\n" +
            ProfitLine("6901", "7000", 0, "350,00", QStringLiteral("Пособия из ср-в ФСС;")) +
            ProfitLine("7000", "6804", 0, "4520,00", QStringLiteral("Подоходный налог;")) +
-           ProfitLine("7000", "7606", 0, "200,00", QStringLiteral("Проф взносы;")) +
-           ProfitLine("6902", "6907", 0, "12200,00", QStringLiteral("Страх.ч.взносов в ПФР;")) +
-           ProfitLine("6902", "6908", 0, "100,00", QStringLiteral("Накоп.ч.взносов в ПФР;"));
+           ProfitLine("7000", "7606", 0, "200,00", QStringLiteral("Проф взносы;"));
 }
 
 void ExpectSameLines(const QByteArray& written, const QByteArray& expected)

@@ -4,11 +4,13 @@
 #include "exchange/ui/CEFuncPrExpPerehDlg.h"
 #include "exchange/ui/CEFuncPrExpPlanDlg.h"
 #include "exchange/ui/CEFuncPrExpSetDlg.h"
+#include "shell/ui/TypedInput.h"
 #include "shell/ui/CKalvorApp.h"
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/FieldHelp.h"
 #include "values/Values.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -35,8 +37,16 @@ CEFuncProvodExportView::CEFuncProvodExportView(CKalvorDoc* doc, QWidget* parent)
     AddSelectionField(IdBrigadeField, QStringLiteral("Номер бригады (по умолчанию  все бригады)"));
     AddSelectionField(IdProfessionField, QStringLiteral("Код профессии (по умолчанию все профессии)"));
     AddSelectionField(IdPersonnelNumberField, QStringLiteral("Табельный номер  (по умолчанию  все работники)"));
-    AddField(IdProgramField, QStringLiteral("Выбор бухгалтерской программы"),
-             {QStringLiteral("Выбор бухгалтерской программы"), kalvor::WholeFigure(0, kHighestProgram)}, 40);
+    CTypedEdit* program =
+        AddField(IdProgramField, QStringLiteral("Выбор бухгалтерской программы"),
+                 {QStringLiteral("Выбор бухгалтерской программы"), kalvor::WholeFigure(0, kHighestProgram)}, 40);
+    // The month the chosen program writes, said beside the choice and again
+    // as the choice changes.
+    AddPeriodLine([this] { return kalvor::exchange::PostingsMonthText(TypedProgram(), *Document()); });
+    connect(program, &QLineEdit::textChanged, this, [this] {
+        if (auto* line = controlAs<QLabel>(IdComputedPeriod))
+            line->setText(kalvor::exchange::PostingsMonthText(TypedProgram(), *Document()));
+    });
     AddButton(QStringLiteral("Настройка"), IdSettingsButton, &CEFuncProvodExportView::OnSettings);
     AddButton(QStringLiteral("План счетов"), IdChartButton, &CEFuncProvodExportView::OnChartOfAccounts);
     AddButton(QStringLiteral("Таблицы перехода"), IdTransitionButton, &CEFuncProvodExportView::OnTransitionTables);
@@ -66,10 +76,12 @@ void CEFuncProvodExportView::ShowFormHelp()
     CExchangeTaskView::ShowFormHelp();
 }
 
+int CEFuncProvodExportView::TypedProgram() const { return TypedValue(*this, IdProgramField); }
+
 bool CEFuncProvodExportView::ReadFormValues()
 {
     CExchangeTaskView::ReadFormValues();
-    m_program = TypedValue(*this, IdProgramField);
+    m_program = TypedProgram();
     return true;
 }
 

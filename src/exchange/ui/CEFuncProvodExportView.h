@@ -40,6 +40,8 @@ protected:
     kalvor::platform::TaskThread::Body MakeTaskBody() override;
 
 private:
+    // The program code the field holds as typed (0 for text that is none).
+    int TypedProgram() const;
     QPushButton* AddButton(const QString& caption, int id, void (CEFuncProvodExportView::*handler)());
 
     int m_program = 0;

@@ -1,5 +1,6 @@
 #include "reports/social/Fss4Common.h"
 
+#include "infobase/EmployeeRecord.h"
 #include "infobase/PayKindCodes.h"
 #include "payroll/Payroll.h"
 #include "platform/WorkingFolder.h"
@@ -190,8 +191,9 @@ void BenefitLines::addEmployee(const infobase::EmployeeRecord& record, int first
     addSheetCases(sheets, partTime);
     if (reportingYear != period_.year)
         return;
-    for (std::size_t i = std::size_t(firstRow); i < record.rows.size(); ++i) {
-        const infobase::AccrualRow& row = record.rows[i];
+    const auto monthRows = infobase::MonthRowsOf(record);
+    for (std::size_t i = std::size_t(std::max(firstRow, 0)); i < monthRows.size(); ++i) {
+        const infobase::AccrualRow& row = monthRows[i];
         if (row.kod != 0)
             add(row.kod, row.mes, row.dn, row.sum, partTime, countsCase(row.kod, row.mes));
     }

@@ -1,0 +1,560 @@
+// The postings of every accounting program driven from the export view on
+// the demo base after the April 2011 calculation, each file read back: the
+// money it posts, account by account, against the month's rows as they are
+// stored (read here from the base and added up), for the whole firm and for
+// 104 alone, who keeps a row of May (a debt the run recorded for the next
+// month) that is none of April's money. Beside them: the month each program
+// writes, said on the screen; the build's working folder holding the files
+// the 1C export reads.
+#include "DemoFirm.h"
+#include "shell/UiTestSupport.h"
+#include "support/DemoDocument.h"
+
+#include "exchange/PostingsExport.h"
+#include "exchange/PostingsTurbo.h"
+#include "exchange/ui/CEFuncProvodExportView.h"
+#include "infobase/EmployeeRecord.h"
+#include "infobase/InfoBaseDb.h"
+#include "infobase/MonthResultSaver.h"
+#include "infobase/PayKindCodes.h"
+#include "payroll/CalcThread.h"
+#include "payroll/PayKinds.h"
+#include "platform/CodePage.h"
+#include "platform/DocumentOpener.h"
+#include "shell/ui/CKalvorDoc.h"
+#include "shell/ui/TaskView.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#ifdef KALVOR_DATA_DIR
+
+namespace ib = kalvor::infobase;
+
+namespace {
+
+constexpr int kWithLaterRow = 104; // his May debt (915) waits among the rows of later months
+
+class DecliningPrompt : public kalvor::print::PrintCommandPrompt {
+public:
+    std::optional<QString> ConfirmCommand(const QString&, const QString&) override { return std::nullopt; }
+};
+
+// One employee's April as the base stores it: the month's rows added up by
+// code (carried balances and rows of no amount left out), and what decides
+// his taxes.
+struct StoredEmployee {
+    std::map<int, double> byCode; // kopecks
+    bool laterRows = false; // rows kept for later months
+    int born = 0;
+    int taxTable = 0;
+    bool foreign = false; // not resident
+};
+
+double Sum(const std::map<int, double>& byCode, bool (*take)(int))
+{
+    double total = 0;
+    for (const auto& [code, amount] : byCode) total += take(code) ? amount : 0;
+    return total;
+}
+bool Accrual(int code) { return code < 700 && code != 600; }
+bool Deduction(int code) { return code >= 700 || code == 600; }
+
+QByteArray Ansi(const QString& text) { return kalvor::codepage::toCp1251(text); }
+
+class UiPostingsApril : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        kalvor::platform::DocumentOpener::SetCommand(QStringLiteral("true"));
+        folder = dir.path() + QLatin1Char('/');
+        doc = std::make_unique<CKalvorDoc>();
+        ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::OpenDemoDocument(*doc, folder));
+        kalvor::platform::TaskThread calc;
+        kalvor::CalcThreadParams params;
+        params.document = doc.get();
+        ASSERT_TRUE(calc.start(params, &kalvor::CalculationThreadProc));
+        ASSERT_TRUE(WaitFor([&] { return !calc.isRunning(); }, 60'000));
+        Settle();
+        ASSERT_NO_FATAL_FAILURE(KeepMayDebt());
+        ReadStored();
+        view = std::make_unique<CEFuncProvodExportView>(doc.get());
+        view->SetPrintPrompt(&prompt);
+        view->resize(760, 600);
+        view->OnInitialUpdate();
+        ASSERT_TRUE(ShowActive(view.get()));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        ib::CloseBase(doc->infoBase);
+    }
+    // 104's debt of 7,833.00 for May in his first row of later months, as a
+    // run records a standing deduction's rest that his pay did not cover.
+    void KeepMayDebt()
+    {
+        ib::CInfoBase& base = doc->infoBase;
+        const int index = base.FindEmployee(kWithLaterRow);
+        ASSERT_GE(index, 0);
+        const int slot = base.list[std::size_t(index)].slot;
+        ib::LoadEmployee(base, slot);
+        ib::AccrualRow& debt = base.current.rows[std::size_t(ib::EmployeeRecord::MonthRowCount)];
+        ASSERT_TRUE(debt.isEmpty());
+        debt.kod = 915;
+        debt.sum = 783'300;
+        debt.mes = 5;
+        ib::SaveCalculatedMonth(base, slot, false);
+    }
+    void ReadStored()
+    {
+        ib::CInfoBase& base = doc->infoBase;
+        for (int index = 0; index < base.employeeCount(); ++index) {
+            const ib::EmployeeListEntry entry = base.list[std::size_t(index)];
+            ib::LoadEmployee(base, entry.slot);
+            ib::LoadProizvZarpByMass(base, entry.slot, 2, ib::kResultRowsTable);
+            StoredEmployee& employee = stored[entry.tabN()];
+            for (const ib::AccrualRow& row : ib::MonthRowsOf(base.current))
+                if (row.sum != 0 && row.kod != 150 && row.kod != 151)
+                    employee.byCode[row.kod] += row.sum;
+            for (int k = ib::EmployeeRecord::MonthRowCount; k < ib::EmployeeRecord::RowCount; ++k)
+                employee.laterRows = employee.laterRows || !base.current.rows[std::size_t(k)].isEmpty();
+            employee.born = kalvor::PackedDate(base.current.head.datR).fullYear();
+            employee.taxTable = base.current.head.tabPodoh & 31;
+            // Not resident: a foreigner (bits 9 and 2) fewer than 183 days in Russia.
+            const ib::EmployeeHead& head = base.current.head;
+            employee.foreign = head.flag(9) && head.flag(2) && head.inostrDnPrRF < 183;
+        }
+    }
+    // The stored rows of the employees a personnel number selects (0 all).
+    std::map<int, double> StoredRows(int personnelNumber, bool (*who)(const StoredEmployee&) = nullptr) const
+    {
+        std::map<int, double> byCode;
+        for (const auto& [number, employee] : stored) {
+            if ((personnelNumber != 0 && number != personnelNumber) || (who != nullptr && !who(employee)))
+                continue;
+            for (const auto& [code, amount] : employee.byCode) byCode[code] += amount;
+        }
+        return byCode;
+    }
+    void Type(int id, const QString& text)
+    {
+        auto* field = view->controlAs<QLineEdit>(id);
+        field->setFocus();
+        field->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        else
+            TypeText(field, text);
+    }
+    // Types the personnel number and the program, presses Enter in the
+    // program field and waits for the run.
+    void Export(int program, int personnelNumber = 0)
+    {
+        Type(IdPersonnelNumberField, personnelNumber != 0 ? QString::number(personnelNumber) : QString());
+        Type(CEFuncProvodExportView::IdProgramField, program != 0 ? QString::number(program) : QString());
+        QTest::keyClick(view->controlAs<QLineEdit>(CEFuncProvodExportView::IdProgramField), Qt::Key_Return);
+        ASSERT_TRUE(WaitFor([&] { return !view->Running() && view->control(IdStartButton)->isEnabled(); }, 60'000));
+        Settle();
+    }
+    QByteArray Read(const QString& path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    // The chart of accounts and the transition tables of the build's working
+    // folder copied into the test's.
+    void CopyOneCFiles()
+    {
+        for (const char* name : {"plan_1c.txt", "pereh_1c.txt"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KALVOR_DATA_DIR "/") + QLatin1String(name),
+                                    folder + QLatin1String(name)))
+                << name;
+    }
+    QString MonthLine() const { return view->controlAs<QLabel>(IdComputedPeriod)->text(); }
+    QByteArray KindText(int code, int length) const
+    {
+        const ib::PayKind* kind = kalvor::PayKindOf(*doc, code);
+        return kind != nullptr ? Ansi(kind->name).left(length).trimmed() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    std::unique_ptr<CKalvorDoc> doc;
+    std::unique_ptr<CEFuncProvodExportView> view;
+    DecliningPrompt prompt;
+    MessageRecorder recorder;
+    std::map<int, StoredEmployee> stored;
+};
+
+// ------------------------------------------------------------------ 1С
+
+// One line of a 1C file: the account fields (quoted, before the amount),
+// the amount in roubles and the text.
+struct OneCLine {
+    QList<QByteArray> accounts;
+    double amount = 0;
+    QByteArray text;
+};
+
+OneCLine ParseOneC(const QByteArray& line)
+{
+    QList<std::pair<QByteArray, bool>> fields; // text, quoted
+    QByteArray field;
+    bool quoted = false, inQuotes = false;
+    for (const char c : line.trimmed()) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            quoted = true;
+        } else if (c == ',' && !inQuotes) {
+            fields.append({field, quoted});
+            field.clear();
+            quoted = false;
+        } else {
+            field += c;
+        }
+    }
+    fields.append({field, quoted});
+    OneCLine parsed;
+    qsizetype k = 2; // after "zp" and the date
+    while (k < fields.size() && fields[k].second) parsed.accounts << fields[k++].first;
+    if (k + 1 < fields.size()) {
+        parsed.amount = fields[k].first.toDouble();
+        parsed.text = fields[k + 1].first.trimmed();
+    }
+    return parsed;
+}
+
+// The 1C file's amounts by kind of line, in kopecks: the pay (70 credited)
+// and the deductions (70 debited) by their text, the income tax withheld
+// (70 to 68), the contributions (70 to 69.x) by their text, the tax shares
+// (a cost debited, the tax's account credited) by their text; and the number
+// of lines added into each.
+struct OneCFile {
+    std::map<QByteArray, double> pay, deductions, contributions, shares;
+    double taxWithheld = 0;
+    int lines = 0;
+};
+
+OneCFile ReadOneC(const QByteArray& file)
+{
+    OneCFile read;
+    QList<QByteArray> lines = file.split('\n');
+    lines.removeFirst(); // the date line
+    for (const QByteArray& text : lines) {
+        if (text.trimmed().isEmpty())
+            continue;
+        const OneCLine line = ParseOneC(text);
+        const double kopecks = std::round(line.amount * 100);
+        ++read.lines;
+        if (line.accounts.size() == 4 && line.accounts[2] == " 70")
+            read.pay[line.text] += kopecks;
+        else if (line.accounts.value(0) == " 70" && line.accounts.value(2).startsWith(" 68"))
+            read.taxWithheld += kopecks;
+        else if (line.accounts.value(0) == " 70" && line.accounts.value(2).startsWith(" 69."))
+            read.contributions[line.text] += kopecks;
+        else if (line.accounts.value(0) == " 70")
+            read.deductions[line.text] += kopecks;
+        else
+            read.shares[line.text] += kopecks;
+    }
+    return read;
+}
+
+double SharesOf(const OneCFile& file, const QString& taxName)
+{
+    double total = 0;
+    for (const auto& [text, amount] : file.shares)
+        total += text.startsWith(Ansi(taxName)) ? amount : 0;
+    return total;
+}
+
+// Each line's amount is rounded to the kopeck on its own: the file's total
+// of n lines lies within n half kopecks of the rows'.
+void ExpectKopecks(double file, double rows, int lines, const char* what)
+{
+    EXPECT_LE(std::abs(file - rows), 0.5 * std::max(lines, 1) + 1e-6) << what << ": file " << file << ", rows " << rows;
+}
+
+bool BornBefore1967(const StoredEmployee& e) { return e.born <= 1966; }
+bool BornAfter1966(const StoredEmployee& e) { return e.born > 1966; }
+
+TEST_F(UiPostingsApril, OneCPostsEachEmployeesOwnTaxesOnceAndTheMonthsRowsAlone)
+{
+    // Every demo employee is taxed by table 1 (13 %) as a resident; both
+    // age groups are among them.
+    for (const auto& [number, employee] : stored) {
+        EXPECT_EQ(employee.taxTable, 1) << number;
+        EXPECT_FALSE(employee.foreign) << number;
+    }
+    ASSERT_NO_FATAL_FAILURE(CopyOneCFiles());
+    ASSERT_TRUE(stored.at(kWithLaterRow).laterRows);
+    ASSERT_LE(stored.at(kWithLaterRow).born, 1966);
+    ASSERT_GT(Sum(StoredRows(0, BornAfter1966), [](int code) { return code == 990; }), 0);
+
+    for (const int number : {0, kWithLaterRow}) {
+        SCOPED_TRACE(number);
+        recorder.boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(Export(1, number));
+        EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('|').toStdString();
+        EXPECT_EQ(MonthLine(), QStringLiteral("Проводки за Апрель 2011 г. (отчетный месяц)"));
+        const OneCFile file = ReadOneC(Read(doc->TypWorkFile()));
+        const std::map<int, double> rows = StoredRows(number);
+        const auto rowsOf = [&](int code) { return rows.count(code) != 0 ? rows.at(code) : 0.0; };
+        const auto bornBefore = StoredRows(number, BornBefore1967), bornAfter = StoredRows(number, BornAfter1966);
+        const auto of = [](const std::map<int, double>& byCode, int code) {
+            return byCode.count(code) != 0 ? byCode.at(code) : 0.0;
+        };
+        const int n = file.lines;
+
+        double pay = 0;
+        for (const auto& [text, amount] : file.pay) pay += amount;
+        ExpectKopecks(pay, Sum(rows, Accrual), 0, "pay");
+        ExpectKopecks(file.taxWithheld, rowsOf(kalvor::kCodeIncomeTax), n, "tax withheld");
+        for (int code = 990; code <= 995; ++code) {
+            const QByteArray text = KindText(code, 20);
+            const double posted = file.contributions.count(text) != 0 ? file.contributions.at(text) : 0.0;
+            ExpectKopecks(posted, rowsOf(code), 0, text.constData());
+        }
+        // The tax shares: the income tax by the employees' table 1 alone, the
+        // pension by each one's age group, no part of the pension beside it.
+        ExpectKopecks(SharesOf(file, QStringLiteral("Налог на доходы физических лиц 13%")), rowsOf(902), n, "13 %");
+        for (const char* other : {"НДФЛ с доходов нерезидентов", "НДФЛ 35%", "НДФЛ 9%", "Страховая часть",
+                                  "Накопительная часть"})
+            EXPECT_EQ(SharesOf(file, QString::fromUtf8(other)), 0) << other;
+        ExpectKopecks(SharesOf(file, QStringLiteral("Пенсионный фонд, лица 1966 г.р. и старше")), of(bornBefore, 990), n,
+                      "pension, older");
+        ExpectKopecks(SharesOf(file, QStringLiteral("Пенсионный фонд, лица 1967 г.р. и моложе")), of(bornAfter, 990), n,
+                      "pension, younger");
+        ExpectKopecks(SharesOf(file, QStringLiteral("Фонд социального страхования")), rowsOf(992), n, "social");
+        ExpectKopecks(SharesOf(file, QStringLiteral("Федеральный фонд ОМС")), rowsOf(994), n, "federal medical");
+        ExpectKopecks(SharesOf(file, QStringLiteral("Территориальный фонд ОМС")), rowsOf(993), n, "territorial");
+        ExpectKopecks(SharesOf(file, QStringLiteral("Страхование от несчастных случаев")), rowsOf(995), n, "accidents");
+    }
+}
+
+// ------------------------------------------------------------------ BEST
+
+// The BEST file's amounts in kopecks by the text of their lines (the first
+// 20 characters), and the number of lines of each text.
+struct BestFile {
+    std::map<QByteArray, double> byText;
+    std::map<QByteArray, int> lines;
+};
+
+BestFile ReadBest(const QByteArray& file)
+{
+    BestFile read;
+    for (const QByteArray& line : file.split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        // 10 blanks, then the record: the amount at 55 (19 characters), the text at 74.
+        const QByteArray text = line.mid(10 + 74, 20).trimmed();
+        read.byText[text] += std::round(line.mid(10 + 55, 19).trimmed().toDouble() * 100);
+        ++read.lines[text];
+    }
+    return read;
+}
+
+TEST_F(UiPostingsApril, BestPostsTheMonthsRowsOfTheEmployeesSelected)
+{
+    ASSERT_TRUE(stored.at(kWithLaterRow).laterRows);
+    for (const int number : {0, kWithLaterRow}) {
+        SCOPED_TRACE(number);
+        recorder.boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(Export(0, number));
+        EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('|').toStdString();
+        const BestFile file = ReadBest(Read(doc->TypWorkFile()));
+        const std::map<int, double> rows = StoredRows(number);
+        const auto posted = [&](const QByteArray& text) {
+            return file.byText.count(text) != 0 ? file.byText.at(text) : 0.0;
+        };
+        const auto lines = [&](const QByteArray& text) { return file.lines.count(text) != 0 ? file.lines.at(text) : 0; };
+        // The pay: every accrual of the month.
+        EXPECT_DOUBLE_EQ(posted(Ansi(QStringLiteral("ШПЗ"))), Sum(rows, Accrual));
+        // Each contribution: its rows, each line rounded to whole roubles;
+        // the parts of the pension within its total, never beside it.
+        const std::pair<const char*, int> contributions[] = {{"Пенсионный фонд РФ", 990},
+                                                             {"Фонд социального стра", 992},
+                                                             {"Федеральный фонд ОМС", 994},
+                                                             {"Территориальный фонд", 993},
+                                                             {"Страхование от несча", 995}};
+        for (const auto& [name, code] : contributions) {
+            const QByteArray text = Ansi(QString::fromUtf8(name)).left(20).trimmed();
+            const double expected = rows.count(code) != 0 ? rows.at(code) : 0.0;
+            EXPECT_LE(std::abs(posted(text) - expected), 50.0 * lines(text)) << name;
+            EXPECT_GT(lines(text), 0) << name;
+        }
+        EXPECT_EQ(lines(Ansi(QStringLiteral("Страховая часть трудо"))), 0);
+        EXPECT_EQ(lines(Ansi(QStringLiteral("Накопительная часть т"))), 0);
+        // Each deduction exported to accounting: its rows of the month; the
+        // income tax among them.
+        EXPECT_GT(rows.count(kalvor::kCodeIncomeTax), 0u);
+        for (const auto& [code, amount] : rows) {
+            const ib::PayKind* kind = kalvor::PayKindOf(*doc, code);
+            if (code < 700 || kalvor::IsContributionCode(code) || kind == nullptr || (kind->flags & 0x300) == 0)
+                continue;
+            EXPECT_DOUBLE_EQ(posted(KindText(code, 20)), amount) << code;
+        }
+        // 104's debt of May is no deduction of April.
+        if (rows.count(915) == 0) {
+            EXPECT_EQ(lines(KindText(915, 20)), 0);
+        }
+        if (number != 0) {
+            double pay = 0;
+            for (const auto& [text, amount] : file.byText) pay += text == Ansi(QStringLiteral("ШПЗ")) ? amount : 0;
+            EXPECT_DOUBLE_EQ(pay, Sum(StoredRows(number), Accrual)); // his alone, not the firm's
+        }
+    }
+}
+
+// ------------------------------------------------------------------ ИНФИН
+
+// The amounts of "infin.txt" in kopecks by the accounts of their lines: a
+// line of section 1 by its kind account and marker (the month's lines and
+// those of the following months together), a line of section 2 by its debit
+// and credit; and the number of lines of each.
+struct InfinFile {
+    std::map<QByteArray, double> byAccounts;
+    std::map<QByteArray, int> lines;
+};
+
+InfinFile ReadInfin(const QByteArray& file)
+{
+    InfinFile read;
+    for (const QByteArray& line : file.split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split(';');
+        // The amount is the last field but the text: roubles, a comma, kopecks.
+        const QByteArray amount = fields[fields.size() - 3];
+        const double kopecks = amount.left(amount.size() - 3).toDouble() * 100 + amount.right(2).toDouble();
+        QByteArray key;
+        if (fields[0] == "9701")
+            key = fields[4] + ';' + fields[9]; // kind account; marker
+        else if (fields[0] == "2000" || fields[0] == "2600")
+            key = fields[2] + ';' + fields[10];
+        else
+            key = fields[0] + ';' + fields[1];
+        read.byAccounts[key] += kopecks;
+        ++read.lines[key];
+    }
+    return read;
+}
+
+TEST_F(UiPostingsApril, InfinPostsTheReportPeriodsMonthEachContributionUnderItsLine)
+{
+    // The screen says the month before the run: the report generator's,
+    // January, and where it is set.
+    Type(CEFuncProvodExportView::IdProgramField, QStringLiteral("2"));
+    EXPECT_EQ(MonthLine(), QStringLiteral("ИНФИН: выгрузка за Январь 2011 г., первый месяц отчетного периода (он "
+                                          "задается в разделе \"Генератор отчетов\" → \"Параметры работы "
+                                          "генератора\"); отчетный месяц Апрель 2011 г."));
+    Type(CEFuncProvodExportView::IdProgramField, QStringLiteral("1"));
+    EXPECT_EQ(MonthLine(), QStringLiteral("Проводки за Апрель 2011 г. (отчетный месяц)"));
+    ASSERT_NO_FATAL_FAILURE(Export(2));
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Выгрузка за Январь месяц завершена!")));
+
+    // April, set as the report period's first month.
+    doc->infoBase.config.r_m1 = 4;
+    view->OnInitialUpdate();
+    Type(CEFuncProvodExportView::IdProgramField, QStringLiteral("2"));
+    EXPECT_TRUE(MonthLine().startsWith(QStringLiteral("ИНФИН: выгрузка за Апрель 2011 г.,")));
+    ASSERT_TRUE(stored.at(kWithLaterRow).laterRows);
+    for (const int number : {0, kWithLaterRow}) {
+        SCOPED_TRACE(number);
+        recorder.boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(Export(2, number));
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Выгрузка за Апрель месяц завершена!")));
+        const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
+        const std::map<int, double> rows = StoredRows(number);
+        const auto rowsOf = [&](int code) { return rows.count(code) != 0 ? rows.at(code) : 0.0; };
+        const auto posted = [&](const char* key) {
+            return file.byAccounts.count(key) != 0 ? file.byAccounts.at(key) : 0.0;
+        };
+        const auto lines = [&](const char* key) { return file.lines.count(key) != 0 ? file.lines.at(key) : 0; };
+        const auto expectTied = [&](const char* key, double expected) {
+            EXPECT_LE(std::abs(posted(key) - expected), 0.5 * std::max(lines(key), 1) + 1e-6)
+                << key << ": file " << posted(key) << ", rows " << expected;
+        };
+        // The tax withheld and the union fee: 70 to 68 and to 76.
+        expectTied("7000;6804", rowsOf(902));
+        expectTied("7000;7606", rowsOf(919));
+        // Each contribution under the line it is: the pension fund's (with the
+        // federal budget's part), the social insurance, the two medical funds
+        // (markers 1 and 2) and the accident insurance (995).
+        expectTied("2610;", rowsOf(990) + rowsOf(991));
+        expectTied("2609;", rowsOf(992));
+        expectTied("2613;1", rowsOf(994));
+        expectTied("2613;2", rowsOf(993));
+        expectTied("2611;", rowsOf(995));
+    }
+    // 104, born before 1967: the insurance part of his pension is 26 % of his
+    // pay of the wages fund, the funded part 0 % (no line); no rows hold them,
+    // they are charged by his tables.
+    double base = 0;
+    for (const auto& [code, amount] : stored.at(kWithLaterRow).byCode) {
+        const ib::PayKind* kind = kalvor::PayKindOf(*doc, code);
+        base += Accrual(code) && kind != nullptr && kind->fond == 1 ? amount : 0;
+    }
+    const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
+    ASSERT_EQ(file.byAccounts.count("6902;6907"), 1u);
+    EXPECT_NEAR(file.byAccounts.at("6902;6907"), std::round(base * 0.26), 0.5);
+    EXPECT_EQ(file.lines.count("6902;6908"), 0u);
+}
+
+// ------------------------------------------------------------------ Турбо-бухгалтер
+
+TEST_F(UiPostingsApril, TurboPostsTheMonthsAccrualsAndDeductionsOfTheEmployeesSelected)
+{
+    recorder.answer = IDYES;
+    ASSERT_TRUE(stored.at(kWithLaterRow).laterRows);
+    for (const int number : {0, kWithLaterRow}) {
+        SCOPED_TRACE(number);
+        recorder.boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(Export(3, number));
+        ASSERT_EQ(recorder.Texts(),
+                  (QStringList{QStringLiteral("Коммутация с Турбо-бухгалтером ?"), QStringLiteral("Порядок!")}));
+        double accruals = 0, deductions = 0;
+        int lines = 0;
+        QList<QByteArray> journal = Read(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur"))).split('\n');
+        journal.removeFirst(); // the date
+        for (const QByteArray& line : journal) {
+            if (line.trimmed().isEmpty())
+                continue;
+            ++lines;
+            const double kopecks = std::round(line.mid(2, 16).trimmed().toDouble() * 100);
+            (line.mid(18, 8) == "      70" ? accruals : deductions) += kopecks;
+        }
+        const std::map<int, double> rows = StoredRows(number);
+        // The summary's records carry roubles with two decimals.
+        EXPECT_LE(std::abs(accruals - Sum(rows, Accrual)), 0.5 * lines + 1e-6) << accruals;
+        EXPECT_LE(std::abs(deductions - Sum(rows, Deduction)), 0.5 * lines + 1e-6) << deductions;
+    }
+}
+
+// ------------------------------------------------------------------ the working folder
+
+TEST_F(UiPostingsApril, TheBuildsWorkingFolderHoldsWhatTheOneCExportReads)
+{
+    // The working folder the build makes holds the chart of accounts and the
+    // transition tables: a folder set up from it exports at once.
+    ASSERT_NO_FATAL_FAILURE(CopyOneCFiles());
+    ASSERT_NO_FATAL_FAILURE(Export(1));
+    EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('|').toStdString();
+    EXPECT_TRUE(Read(doc->TypWorkFile()).startsWith("\"30.04.11\",\"30.04.11\",\"zp\" \r\n"));
+}
+
+} // namespace
+
+#endif
