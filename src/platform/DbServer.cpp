@@ -13,6 +13,7 @@
 #include "platform/PrivateFiles.h"
 #include "platform/WorkingFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include <libpq-fe.h>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -837,10 +839,32 @@ bool readHolder(PGconn* session, Holder& holder, const LeaseClock* clock, QStrin
 // another user's.
 std::set<QByteArray> endedTokens; // under lockMutex
 
+// The first half of every token of this workstation's openings: a digest
+// of the machine's name and the system's user, the same from one run of the
+// program to the next.
+QByteArray workstationMark()
+{
+    static const QByteArray mark =
+        QCryptographicHash::hash((QSysInfo::machineHostName() + QStringLiteral("\nuid %1").arg(getuid())).toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
+    return mark;
+}
+
+// Whether a holder's row of that token is this workstation's own and no
+// opening of this program holds it now: an ended opening of this run, or
+// one of an earlier run of the program on this workstation (left while the
+// line was down, or by a crash), which never keeps the base from it.
 bool endedHere(const QByteArray& token)
 {
     std::lock_guard<std::mutex> lock(lockMutex);
-    return endedTokens.count(token) != 0;
+    if (endedTokens.count(token) != 0)
+        return true;
+    if (token.size() != 2 * workstationMark().size() || !token.startsWith(workstationMark()))
+        return false;
+    return std::none_of(heldLocks.begin(), heldLocks.end(),
+                        [&](const auto& held) { return held.second.token == token; });
 }
 
 void endToken(const QByteArray& token)
@@ -1229,12 +1253,13 @@ private:
 QMutex watcherMutex;
 LeaseWatcher leaseWatcher;
 
-// A token for one opening, unlike any other's.
+// A token for one opening, unlike any other's: this workstation's mark and
+// a random half.
 QByteArray newToken()
 {
-    quint32 words[4];
+    quint32 words[2];
     QRandomGenerator::system()->fillRange(words);
-    return QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+    return workstationMark() + QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
 }
 
 } // namespace
