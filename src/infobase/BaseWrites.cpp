@@ -12,6 +12,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -276,6 +278,17 @@ void SettleBeforeInput(CInfoBase& base)
     }
     if (putBack)
         refuseNotKnown(*base.writes);
+}
+
+db::DbError SaveTriedAgainSaid(const CInfoBase& base, const db::DbError& error, const QByteArray& doubt)
+{
+    static constexpr std::array kLineDown{db::E_DB_NO_SERVER, db::E_DB_CONNECTION_LOST, db::E_DB_STOPPED};
+    if (!base.writes || doubt.isEmpty() || error.commitInDoubt() ||
+        std::find(kLineDown.begin(), kLineDown.end(), error.code()) == kLineDown.end())
+        return error;
+    std::lock_guard lock(base.writes->mutex);
+    const std::optional<db::CommitInDoubt>& held = base.writes->doubt;
+    return held && held->transaction == doubt ? error.inDoubt(*held) : error;
 }
 
 QByteArray WriteInDoubt(const CInfoBase& base)

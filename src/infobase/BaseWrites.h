@@ -92,6 +92,13 @@ std::optional<db::CommitOutcome> SettleWriteInDoubt(CInfoBase& base);
 // write settled later would replace what was typed), and lets a doubt whose
 // memory holds the write (what a screen's save typed) wait.
 void SettleBeforeInput(CInfoBase& base);
+// A screen's save tried again after its own save of the same data was cut in
+// doubt (`doubt`, that write's transaction), as the user is to hear its
+// failure: while that write's outcome is still not known and the server
+// cannot be reached or the line was cut, that write's doubt
+// (db::DbError::inDoubt: "not known yet", never "not saved"), as the base
+// may hold what the save repeats; any other failure as it is.
+db::DbError SaveTriedAgainSaid(const CInfoBase& base, const db::DbError& error, const QByteArray& doubt);
 // The transaction of the write whose outcome is not known yet; empty when
 // no write is in doubt.
 QByteArray WriteInDoubt(const CInfoBase& base);

@@ -473,13 +473,32 @@ QSqlDatabase openServerConnection(const QString& connectionName, const QString& 
     return db;
 }
 
+namespace {
+
+// A lost connection or a stopped work met while the connection only read
+// (its transaction a read: a screen's load, a report's reading) says nothing
+// of changes not saved: none were being made, and the caller names what was
+// not done.
+DbError saidOfARead(const QSqlDatabase& db, DbError error)
+{
+    const ConnectionState& state = connectionState(db);
+    if (state.depth == 0 || !state.reading)
+        return error;
+    const char* read = error.message() == QString::fromUtf8(kConnectionLostText)       ? kConnectionLostReadText
+                       : error.message() == QString::fromUtf8(kServerWorkStoppedText) ? kServerWorkStoppedReadText
+                                                                                        : nullptr;
+    return read ? DbError(error.code(), QString::fromUtf8(read), error.description(), error.source()) : error;
+}
+
+} // namespace
+
 DbError serverFailure(const QSqlDatabase& db, const QSqlError& e, const QString& what)
 {
     // A session shut by the worker's stop: its transaction is gone, and the
     // connection is opened anew by the thread's next work.
     if (sessionsCut()) {
         connectionState(db).lost = true;
-        return stoppedError();
+        return saidOfARead(db, stoppedError());
     }
     const QString state = e.nativeErrorCode();
     const QString description = e.databaseText().trimmed();
@@ -493,7 +512,7 @@ DbError serverFailure(const QSqlDatabase& db, const QSqlError& e, const QString&
         // statement go to the console log.
         connectionState(db).lost = true;
         platform::AppendToConsoleLog(QStringLiteral("%1 %2: %3\n%4").arg(serverName(), state, description, what));
-        return lostConnectionError(db.databaseName());
+        return saidOfARead(db, lostConnectionError(db.databaseName()));
     }
     // The server's states as the numbers of the file engine's errors, so that
     // callers tell a full disk, a broken key or a busy base apart the same way.
