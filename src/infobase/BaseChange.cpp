@@ -3,7 +3,14 @@
 #include "infobase/BaseWrites.h"
 #include "infobase/InfoBaseDb.h"
 
+#include <any>
+#include <array>
+#include <cstddef>
+#include <memory>
 #include <optional>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
 namespace kalvor::infobase {
 
@@ -79,14 +86,107 @@ void BaseChange::commit()
         return;
     // Cut in doubt, memory goes back at once, and the change is kept to bring
     // memory to it should the server have made it.
-    InDoubtPutBack inDoubt{[this] { putBack(); }, nullptr};
-    if (inDoubt_ == InDoubt::Follow)
-        inDoubt.follow = [this] { return madeChange(); };
+    InDoubtPutBack inDoubt{[this] { putBack(); }, [this] { return madeChange(); }};
+    if (inDoubt_ == InDoubt::NewMonth) {
+        inDoubt.follow = [this] { return madeTables(); };
+        inDoubt.refusesTheWriteMeetingIt = true;
+    }
     CommitPuttingBackInDoubt(base_, inDoubt, [this] { transaction_.commit(); });
     kept_.reset();
 }
 
+namespace {
+
+// Whether two tables hold the same (a line array: its lines and its index
+// words).
+template <class T>
+bool sameTable(const T& a, const T& b)
+{
+    return a == b;
+}
+template <class T>
+bool sameTable(const LineArray<T>& a, const LineArray<T>& b)
+{
+    return a.lines == b.lines && a.index == b.index;
+}
+
+// What a change made of one table, from the table before it and as it made
+// it: the way to bring memory to it later, or nothing when the change left
+// the table as it was. Only what the change altered is brought, and only
+// where memory still holds it as it was before the change: what was typed
+// into memory since (a screen's save made meanwhile) stays.
+template <class T>
+std::function<void(T&)> wholeChange(const T& before, const T& made)
+{
+    if (sameTable(before, made))
+        return nullptr;
+    return [before, made](T& live) {
+        if (sameTable(live, before))
+            live = made;
+    };
+}
+// A list of slots' values whose length the change kept: element by element.
+template <class Elements>
+std::function<void(Elements&)> elementsChange(const Elements& before, const Elements& made)
+{
+    if (before.size() != made.size())
+        return wholeChange(before, made);
+    using Element = typename Elements::value_type;
+    std::vector<std::tuple<std::size_t, Element, Element>> changed;
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (!(before[i] == made[i]))
+            changed.emplace_back(i, before[i], made[i]);
+    if (changed.empty())
+        return nullptr;
+    return [changed = std::move(changed)](Elements& live) {
+        for (const auto& [i, was, now] : changed)
+            if (i < live.size() && live[i] == was)
+                live[i] = now;
+    };
+}
+template <class T>
+std::function<void(T&)> tableChange(const T& before, const T& made)
+{
+    return wholeChange(before, made);
+}
+template <class E>
+std::function<void(std::vector<E>&)> tableChange(const std::vector<E>& before, const std::vector<E>& made)
+{
+    return elementsChange(before, made);
+}
+template <class E, std::size_t N>
+std::function<void(std::array<E, N>&)> tableChange(const std::array<E, N>& before, const std::array<E, N>& made)
+{
+    return elementsChange(before, made);
+}
+
+} // namespace
+
 std::function<void()> BaseChange::madeChange()
+{
+    // What the change altered of each table it named, against the copy kept
+    // before it; the current record is left to the screen that shows it.
+    // One entry a table in the order Kept::forEach visits them: the
+    // table's change (a std::function of its type), or nothing.
+    auto changes = std::make_shared<std::vector<std::any>>();
+    kept_->forEach(base_, [&](BaseTable table, const auto& copy, const auto& live) {
+        std::any& change = changes->emplace_back();
+        if (copy && table != BaseTable::CurrentEmployee)
+            if (auto made = tableChange(*copy, live))
+                change = std::move(made);
+    });
+    return [changes, &base = base_] {
+        Kept none;
+        std::size_t next = 0;
+        none.forEach(base, [&](BaseTable, const auto&, auto& live) {
+            using Change = std::function<void(std::decay_t<decltype(live)>&)>;
+            if (const std::any& change = (*changes)[next++]; change.has_value())
+                std::any_cast<const Change&>(change)(live);
+        });
+    };
+}
+
+std::function<void()> BaseChange::madeTables()
 {
     // The tables as the change made them; the current record is left to the
     // screen that shows it.

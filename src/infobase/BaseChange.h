@@ -39,12 +39,15 @@ constexpr bool Names(BaseTable set, BaseTable table) { return (unsigned(set) & u
 
 class BaseChange {
 public:
-    // After a COMMIT in doubt made after all: memory follows the change, or
-    // stays behind (the month change: every write is refused naming both
-    // months until the base is read again, so that nothing typed for the
-    // old month is written into the new one).
-    enum class InDoubt { StayBehind, Follow };
-    BaseChange(CInfoBase& base, BaseTable tables, InDoubt inDoubt = InDoubt::StayBehind);
+    // After a COMMIT in doubt made after all, memory is brought to the
+    // change: Follow, only what the change altered of each table, where
+    // memory still holds it as before the change (what was typed and saved
+    // since stays); NewMonth (the month change), every table it named
+    // whole, as the base holds them, and the write that meets the change
+    // first is refused (InDoubtPutBack::refusesTheWriteMeetingIt), so that
+    // nothing typed for the old month is written into the new one.
+    enum class InDoubt { Follow, NewMonth };
+    BaseChange(CInfoBase& base, BaseTable tables, InDoubt inDoubt);
     ~BaseChange();
     BaseChange(const BaseChange&) = delete;
     BaseChange& operator=(const BaseChange&) = delete;
@@ -57,8 +60,10 @@ private:
     struct Kept;
     // Gives memory the copies back, once.
     void putBack();
-    // Brings memory to the tables as they are now.
+    // Brings memory to what the change made of the tables (Follow).
     std::function<void()> madeChange();
+    // Brings memory to the tables as they are now, whole (NewMonth).
+    std::function<void()> madeTables();
 
     CInfoBase& base_;
     BaseTable tables_;

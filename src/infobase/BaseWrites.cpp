@@ -12,6 +12,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -122,6 +124,7 @@ void keepInDoubt(BaseWrites& w, const db::CommitInDoubt& doubt, const InDoubtPut
     w.doubt = doubt;
     w.memoryPutBack = inDoubt != nullptr;
     w.follow = inDoubt && inDoubt->follow ? inDoubt->follow() : nullptr;
+    w.refusesMeeting = inDoubt && inDoubt->refusesTheWriteMeetingIt;
     if (inDoubt)
         inDoubt->putBack();
 }
@@ -147,10 +150,16 @@ void commitWrite(BaseWrites& w, const std::function<void()>& commit)
     w.month = w.base->config.tekMes;
 }
 
+// What settling found: the outcome (nothing when no write was in doubt),
+// and whether the write settled as made refuses the write that met it.
+struct Settled {
+    std::optional<db::CommitOutcome> outcome;
+    bool refusesMeeting = false;
+};
+
 // Settles the write in doubt on the calling thread, the interface thread
-// (settle): what the server made of it, or nothing when no write was in
-// doubt. NotKnown and Held leave it in doubt.
-std::optional<db::CommitOutcome> settleHere(BaseWrites& w)
+// (settle). NotKnown and Held leave it in doubt.
+Settled settleHere(BaseWrites& w)
 {
     std::optional<db::CommitInDoubt> doubt;
     {
@@ -158,52 +167,50 @@ std::optional<db::CommitOutcome> settleHere(BaseWrites& w)
         doubt = w.doubt;
     }
     if (!doubt)
-        return std::nullopt;
+        return {};
     const db::CommitOutcome outcome = db::AskCommitOutcome(*doubt);
     const std::lock_guard lock(w.mutex);
     // A later write cut in doubt while the server was asked is its own.
     if (!w.doubt || w.doubt->transaction != doubt->transaction)
-        return outcome;
+        return {outcome};
     if (db::NotKnownYet(outcome)) {
         // The refusals while it is not known say the server's latest word.
         w.doubt->held = outcome == db::CommitOutcome::Held;
-        return outcome;
+        return {outcome};
     }
     w.doubt.reset();
-    const bool putBack = std::exchange(w.memoryPutBack, false);
+    w.memoryPutBack = false;
     const std::function<void()> follow = std::exchange(w.follow, nullptr);
+    const bool refuses = std::exchange(w.refusesMeeting, false);
     if (outcome != db::CommitOutcome::Committed)
-        return outcome; // memory went back with the write, or holds what was typed for the next one
+        return {outcome}; // memory went back with the write, or holds what was typed for the next one
     // Made: memory that holds the write follows the base; memory put back
-    // is brought to it, or stays behind when its writer said so, and the
-    // generation refuses every write until the base is read again.
-    if (putBack && !follow)
-        return outcome;
+    // is brought to it.
     if (follow)
         follow();
     ++w.generation;
     w.month = w.base->config.tekMes;
-    return outcome;
+    return {outcome, refuses};
 }
 
 // Settles the write in doubt on the interface thread: at once when called
 // there; a worker hands it over (platform::GuiBridge) and waits, and learns
 // nothing (NotKnown) when stopped meanwhile. Nothing is handed over when no
 // write is in doubt.
-std::optional<db::CommitOutcome> settle(const std::shared_ptr<BaseWrites>& w)
+Settled settle(const std::shared_ptr<BaseWrites>& w)
 {
     {
         const std::lock_guard lock(w->mutex);
         if (!w->doubt)
-            return std::nullopt;
+            return {};
     }
     // The outcome outlives a worker that stops waiting before it is given.
-    const auto outcome = std::make_shared<std::optional<db::CommitOutcome>>();
-    const int answer = platform::GuiBridge::runBlocking([w, outcome] {
-        *outcome = settleHere(*w);
+    const auto settled = std::make_shared<Settled>();
+    const int answer = platform::GuiBridge::runBlocking([w, settled] {
+        *settled = settleHere(*w);
         return 0;
     });
-    return answer == platform::GuiBridge::Cancel ? db::CommitOutcome::NotKnown : *outcome;
+    return answer == platform::GuiBridge::Cancel ? Settled{db::CommitOutcome::NotKnown} : *settled;
 }
 
 // Throws the refusal of what comes next while the write in doubt is not known.
@@ -222,8 +229,23 @@ std::optional<db::CommitOutcome> settle(const std::shared_ptr<BaseWrites>& w)
 // not known.
 void settleOrRefuse(const std::shared_ptr<BaseWrites>& w)
 {
-    if (const auto outcome = settle(w); outcome && db::NotKnownYet(*outcome))
+    if (const auto outcome = settle(w).outcome; outcome && db::NotKnownYet(*outcome))
         refuseNotKnown(*w);
+}
+
+// Before a write: the write in doubt settled, the write refused while its
+// outcome is not known, and refused too when that write, made, refuses the
+// write that meets it (memory brought to a new month).
+void settleBeforeWrite(const std::shared_ptr<BaseWrites>& w)
+{
+    const Settled settled = settle(w);
+    if (settled.outcome && db::NotKnownYet(*settled.outcome))
+        refuseNotKnown(*w);
+    if (settled.refusesMeeting)
+        throw db::DbError(db::E_DB_FAIL,
+                          QString::fromUtf8(kMonthMovedMeanwhileText)
+                              .arg(MonthOfYearText(MonthKey::of(w->base->config.tekMes))),
+                          QString(), kSource);
 }
 
 } // namespace
@@ -239,7 +261,7 @@ void GuardBaseWrites(CInfoBase& base)
     const std::weak_ptr<BaseWrites> weak = w;
     w->guardKey = db::GuardWrites(BaseFile(base), db::WriteGuard{[weak] {
                                                                      if (const auto guard = weak.lock())
-                                                                         settleOrRefuse(guard);
+                                                                         settleBeforeWrite(guard);
                                                                  },
                                                                  [weak](const QSqlDatabase& db) {
                                                                      if (const auto guard = weak.lock())
@@ -262,12 +284,13 @@ void UnguardBaseWrites(const CInfoBase& base)
 
 std::optional<db::CommitOutcome> SettleWriteInDoubt(CInfoBase& base)
 {
-    return base.writes ? settle(base.writes) : std::nullopt;
+    return base.writes ? settle(base.writes).outcome : std::nullopt;
 }
 
 void SettleBeforeInput(CInfoBase& base)
 {
-    if (const auto outcome = base.writes ? settle(base.writes) : std::nullopt; !outcome || !db::NotKnownYet(*outcome))
+    if (const auto outcome = base.writes ? settle(base.writes).outcome : std::nullopt;
+        !outcome || !db::NotKnownYet(*outcome))
         return;
     bool putBack = false;
     {
@@ -276,6 +299,17 @@ void SettleBeforeInput(CInfoBase& base)
     }
     if (putBack)
         refuseNotKnown(*base.writes);
+}
+
+db::DbError SaveTriedAgainSaid(const CInfoBase& base, const db::DbError& error, const QByteArray& doubt)
+{
+    static constexpr std::array kLineDown{db::E_DB_NO_SERVER, db::E_DB_CONNECTION_LOST, db::E_DB_STOPPED};
+    if (!base.writes || doubt.isEmpty() || error.commitInDoubt() ||
+        std::find(kLineDown.begin(), kLineDown.end(), error.code()) == kLineDown.end())
+        return error;
+    std::lock_guard lock(base.writes->mutex);
+    const std::optional<db::CommitInDoubt>& held = base.writes->doubt;
+    return held && held->transaction == doubt ? error.inDoubt(*held) : error;
 }
 
 QByteArray WriteInDoubt(const CInfoBase& base)

@@ -57,7 +57,10 @@ struct BaseWrites {
     int month = 0; // the reporting month memory held at its last write made (or reading)
     std::optional<db::CommitInDoubt> doubt; // the last write, its outcome not known yet
     bool memoryPutBack = false; // memory went back to before that write
-    std::function<void()> follow; // brings memory to that write; empty: memory stays behind
+    std::function<void()> follow; // brings memory to that write
+    // Made after all, that write refuses the write that meets it first
+    // (InDoubtPutBack::refusesTheWriteMeetingIt).
+    bool refusesMeeting = false;
     // What the write about to commit puts back should its COMMIT be cut in
     // doubt: handed over by CommitPuttingBackInDoubt, taken by the COMMIT as
     // it begins (the base's write lock, held until then, lets no other
@@ -92,6 +95,13 @@ std::optional<db::CommitOutcome> SettleWriteInDoubt(CInfoBase& base);
 // write settled later would replace what was typed), and lets a doubt whose
 // memory holds the write (what a screen's save typed) wait.
 void SettleBeforeInput(CInfoBase& base);
+// A screen's save tried again after its own save of the same data was cut in
+// doubt (`doubt`, that write's transaction), as the user is to hear its
+// failure: while that write's outcome is still not known and the server
+// cannot be reached or the line was cut, that write's doubt
+// (db::DbError::inDoubt: "not known yet", never "not saved"), as the base
+// may hold what the save repeats; any other failure as it is.
+db::DbError SaveTriedAgainSaid(const CInfoBase& base, const db::DbError& error, const QByteArray& doubt);
 // The transaction of the write whose outcome is not known yet; empty when
 // no write is in doubt.
 QByteArray WriteInDoubt(const CInfoBase& base);
@@ -109,10 +119,20 @@ struct InDoubtPutBack {
     // Gives memory back as it was before the write.
     std::function<void()> putBack;
     // Called first, while memory still holds the write: the way to bring
-    // memory to the write should the server have made it. Empty: memory
-    // stays behind, and every write is refused until the base is read again.
+    // memory to the write should the server have made it.
     std::function<std::function<void()>()> follow;
+    // Made after all, the write is settled by whatever meets it first: a
+    // calculation or a month change (StoredBaseMismatch) or a screen's
+    // opening goes on over memory brought to it, but another write is
+    // refused (kMonthMovedMeanwhileText), as what it would write was typed over
+    // memory from before the write (the month change: the old month).
+    bool refusesTheWriteMeetingIt = false;
 };
+// Said of a write refused because it met such a write (the month change)
+// settled as made just then; %1 the month memory is in now.
+inline constexpr const char* kMonthMovedMeanwhileText =
+    "Отчетный месяц изменен на %1: переход был записан в базу данных, хотя ответ сервера не пришел. Введенное "
+    "до этого для прежнего месяца не записано. Проверьте данные и сохраните их снова.";
 // Runs `commit` (the write transaction's COMMIT on the calling thread),
 // having handed the guard `inDoubt`: cut in doubt, memory is put back and
 // the follow kept by the COMMIT itself, before the interface thread can

@@ -979,8 +979,10 @@ int MoveEmployeesToNextMonth(int newMonthKey, const std::function<void()>& stepI
     if (const QString moved = StoredBaseMismatch(doc.infoBase); !moved.isEmpty())
         throw TextError(moved);
     using T = BaseTable;
-    BaseChange change(doc.infoBase, T::Config | T::Schedules | T::Attributes | T::Tabel | T::Advances | T::Lines |
-                                        T::CurrentEmployee);
+    BaseChange change(doc.infoBase,
+                      T::Config | T::Schedules | T::Attributes | T::Tabel | T::Advances | T::Lines |
+                          T::CurrentEmployee,
+                      BaseChange::InDoubt::NewMonth);
     MonthMove move(doc, newMonthKey);
     int result = 0;
     try {

@@ -80,6 +80,10 @@ inline constexpr const char* kLoginText = "Сервер базы данных о
 inline constexpr const char* kConnectionLostText = "Связь с сервером базы данных прервана. Изменения не сохранены.";
 inline constexpr const char* kServerWorkStoppedText =
     "Работа с сервером базы данных остановлена. Изменения не сохранены.";
+// The same two met while only reading (a read transaction): nothing was
+// being changed, and the caller says what was not read or made.
+inline constexpr const char* kConnectionLostReadText = "Связь с сервером базы данных прервана.";
+inline constexpr const char* kServerWorkStoppedReadText = "Работа с сервером базы данных остановлена.";
 // A write refused while the server answers but holds every COMMIT (a
 // synchronous standby that does not answer): the base lock's lease could
 // not be renewed, and without it another workstation might take the base.

@@ -13,6 +13,7 @@
 #include "platform/PrivateFiles.h"
 #include "platform/WorkingFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include <libpq-fe.h>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -471,13 +473,32 @@ QSqlDatabase openServerConnection(const QString& connectionName, const QString& 
     return db;
 }
 
+namespace {
+
+// A lost connection or a stopped work met while the connection only read
+// (its transaction a read: a screen's load, a report's reading) says nothing
+// of changes not saved: none were being made, and the caller names what was
+// not done.
+DbError saidOfARead(const QSqlDatabase& db, DbError error)
+{
+    const ConnectionState& state = connectionState(db);
+    if (state.depth == 0 || !state.reading)
+        return error;
+    const char* read = error.message() == QString::fromUtf8(kConnectionLostText)       ? kConnectionLostReadText
+                       : error.message() == QString::fromUtf8(kServerWorkStoppedText) ? kServerWorkStoppedReadText
+                                                                                        : nullptr;
+    return read ? DbError(error.code(), QString::fromUtf8(read), error.description(), error.source()) : error;
+}
+
+} // namespace
+
 DbError serverFailure(const QSqlDatabase& db, const QSqlError& e, const QString& what)
 {
     // A session shut by the worker's stop: its transaction is gone, and the
     // connection is opened anew by the thread's next work.
     if (sessionsCut()) {
         connectionState(db).lost = true;
-        return stoppedError();
+        return saidOfARead(db, stoppedError());
     }
     const QString state = e.nativeErrorCode();
     const QString description = e.databaseText().trimmed();
@@ -491,7 +512,7 @@ DbError serverFailure(const QSqlDatabase& db, const QSqlError& e, const QString&
         // statement go to the console log.
         connectionState(db).lost = true;
         platform::AppendToConsoleLog(QStringLiteral("%1 %2: %3\n%4").arg(serverName(), state, description, what));
-        return lostConnectionError(db.databaseName());
+        return saidOfARead(db, lostConnectionError(db.databaseName()));
     }
     // The server's states as the numbers of the file engine's errors, so that
     // callers tell a full disk, a broken key or a busy base apart the same way.
@@ -837,10 +858,32 @@ bool readHolder(PGconn* session, Holder& holder, const LeaseClock* clock, QStrin
 // another user's.
 std::set<QByteArray> endedTokens; // under lockMutex
 
+// The first half of every token of this workstation's openings: a digest
+// of the machine's name and the system's user, the same from one run of the
+// program to the next.
+QByteArray workstationMark()
+{
+    static const QByteArray mark =
+        QCryptographicHash::hash((QSysInfo::machineHostName() + QStringLiteral("\nuid %1").arg(getuid())).toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
+    return mark;
+}
+
+// Whether a holder's row of that token is this workstation's own and no
+// opening of this program holds it now: an ended opening of this run, or
+// one of an earlier run of the program on this workstation (left while the
+// line was down, or by a crash), which never keeps the base from it.
 bool endedHere(const QByteArray& token)
 {
     std::lock_guard<std::mutex> lock(lockMutex);
-    return endedTokens.count(token) != 0;
+    if (endedTokens.count(token) != 0)
+        return true;
+    if (token.size() != 2 * workstationMark().size() || !token.startsWith(workstationMark()))
+        return false;
+    return std::none_of(heldLocks.begin(), heldLocks.end(),
+                        [&](const auto& held) { return held.second.token == token; });
 }
 
 void endToken(const QByteArray& token)
@@ -1229,12 +1272,13 @@ private:
 QMutex watcherMutex;
 LeaseWatcher leaseWatcher;
 
-// A token for one opening, unlike any other's.
+// A token for one opening, unlike any other's: this workstation's mark and
+// a random half.
 QByteArray newToken()
 {
-    quint32 words[4];
+    quint32 words[2];
     QRandomGenerator::system()->fillRange(words);
-    return QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+    return workstationMark() + QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
 }
 
 } // namespace

@@ -93,7 +93,10 @@ QString RussianAloneText(const db::DbError& error, const QString& what, const QS
 
 QString SaveFailedWhat(const db::DbError& error, const QString& subject, const QString& notSaved)
 {
-    return error.commitInDoubt() ? subject + QLatin1Char('.') : notSaved;
+    // A subject that ends with a short name ("Мельникова Т. Ю.") has its period.
+    if (!error.commitInDoubt())
+        return notSaved;
+    return subject.endsWith(QLatin1Char('.')) ? subject : subject + QLatin1Char('.');
 }
 
 bool SaidOfTheServerInRussianAlone(const db::DbError& error)

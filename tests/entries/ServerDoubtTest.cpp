@@ -362,3 +362,59 @@ TEST_F(ServerDoubt, AScreensSaveAfterAnEarlierSaveInDoubtThatWasMadeTakesItAndIs
     CloseBase(base());
     doc.reset();
 }
+
+// A card made while the time sheet is open, its COMMIT held by the server and
+// its session then ended by an administrator (the server has made it; the
+// program learns nothing yet): "Вечерние часы" typed 7,30 on the open time
+// sheet and saved as the screen leaves. The save settles the card first and
+// brings memory to it, but only what the card changed: the typed time sheet
+// is kept, stored as 7 h 30 min (450 minutes), the new card is in the lists,
+// nothing is said, and memory equals the base.
+TEST_F(ServerDoubt, ATimeSheetTypedAfterACardMadeInDoubtIsStoredWhenTheCardIsSettled)
+{
+    ShowFrame(QStringLiteral("cardsheet"));
+    MessageRecorder boxes;
+    const EmployeeListEntry worker = base().list[3];
+    ASSERT_NE(base().tabelOf(worker.slot).vHr, 450);
+    CTabelVvodView* sheet = ShowTimeSheet(int(worker.tabN()));
+    ASSERT_NE(sheet, nullptr);
+    int highest = 0;
+    for (const EmployeeListEntry& e : base().list) highest = std::max(highest, int(e.tabN()));
+    const int made = highest + 5;
+
+    HoldCommits(true);
+    try {
+        AddEmployeeToBase(base(), made);
+        ADD_FAILURE() << "the COMMIT was not held";
+    } catch (const db::DbError& e) {
+        EXPECT_NE(e.commitInDoubt(), nullptr) << e.what();
+    }
+    ASSERT_FALSE(WriteInDoubt(base()).isEmpty());
+    EXPECT_EQ(base().FindEmployee(made), -1); // memory went back
+    const QString waiting = QStringLiteral("FROM pg_stat_activity WHERE wait_event = 'SyncRep'");
+    db::Recordset(Db(base()), QStringLiteral("SELECT pg_terminate_backend(pid) ") + waiting).exec();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            db::Recordset q(Db(base()), QStringLiteral("SELECT COUNT(*) ") + waiting);
+            q.exec();
+            return q.next() && q.toInt64(0) == 0;
+        },
+        servertest::kHelperReadyMs));
+    HoldCommits(false);
+    boxes.boxes.clear();
+
+    QLineEdit* evening = sheet->TabelDlg()->Field(1079);
+    ASSERT_TRUE(evening->isEnabled());
+    evening->setFocus();
+    evening->selectAll();
+    QTest::keyClicks(evening, QStringLiteral("7,30"));
+    LeaveScreen();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(WriteInDoubt(base()).isEmpty());
+    EXPECT_NE(base().FindEmployee(made), -1);
+    EXPECT_EQ(base().tabelOf(worker.slot).vHr, 7 * 60 + 30);
+    ExpectMemoryAsStored();
+    frame.reset();
+    CloseBase(base());
+    doc.reset();
+}

@@ -709,8 +709,10 @@ TEST_F(ServerBase, ALeaseThatRanOutLetsTheSecondWorkstationIn)
 // A holder's row with a live lease left naming an opening of this program
 // that has ended (a renewal in flight at its close, made once the server
 // let it go) is this workstation's own: the next opening takes the base
-// over. A row of the same kind naming an opening this program never made is
-// another workstation's, and refuses.
+// over. So is a row of an earlier run of the program on this workstation
+// (left as the program ended while the line was down): its token begins with
+// this workstation's mark, as every token of this workstation does. A row of
+// the same kind naming an opening of another workstation refuses.
 TEST_F(ServerBase, ARowLeftNamingAnEndedOpeningOfThisProgramNeverRefusesIt)
 {
     const QString locator = BaseFile(base);
@@ -719,13 +721,21 @@ TEST_F(ServerBase, ARowLeftNamingAnEndedOpeningOfThisProgramNeverRefusesIt)
         q.exec();
         return q.next() ? q.toString(0) : QString();
     };
+    enum class Left { EndedHere, EarlierRun, Elsewhere };
     struct Row {
         const char* what;
+        Left left;
         bool ours;
     };
-    for (const Row row : {Row{"an ended opening of this program", true}, Row{"another workstation's", false}}) {
+    for (const Row row : {Row{"an ended opening of this program", Left::EndedHere, true},
+                          Row{"an earlier run of the program on this workstation", Left::EarlierRun, true},
+                          Row{"another workstation's", Left::Elsewhere, false}}) {
         SCOPED_TRACE(row.what);
-        const QString token = row.ours ? heldToken() : QStringLiteral("0123456789abcdef0123456789abcdef");
+        const QString held = heldToken();
+        ASSERT_EQ(held.size(), 32);
+        const QString token = row.left == Left::EndedHere    ? held
+                              : row.left == Left::EarlierRun ? held.left(16) + QStringLiteral("0123456789abcdef")
+                                                             : QStringLiteral("0123456789abcdef0123456789abcdef");
         ASSERT_FALSE(token.isEmpty());
         CloseBase(base);
         {

@@ -9,15 +9,18 @@
 #include "payroll/ui/CCalcZarpView.h"
 #include "payroll/ui/RunMonthChange.h"
 
+#include "infobase/BaseWrites.h"
 #include "infobase/InfoBaseDb.h"
 #include "payroll/FixtureBaseFile.h"
 #include "platform/Db.h"
+#include "platform/DbServerLock.h"
 #include "platform/DbServerWork.h"
 #include "platform/DbTestHooks.h"
 #include "platform/DbTransaction.h"
 #include "shell/UiTestSupport.h"
 #include "shell/ui/CChgRepPerDlg.h"
 #include "shell/ui/CKalvorDoc.h"
+#include "shell/ui/MonthChange.h"
 #include "support/HangingServer.h"
 #include "support/SlotArrays.h"
 #include "support/Slowness.h"
@@ -28,8 +31,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <thread>
 
@@ -287,10 +293,12 @@ TEST_F(ServerStop, TheCalculationsStoreOnAHungServerStopsWithinFiveSecondsAndKee
 // standby that does not exist must confirm it): the stop cuts the session and
 // the program asks the server what became of the change. While the server
 // still holds it, the program says that it is not known; once the COMMIT has
-// gone through, a second change reads the base and refuses to move it again.
-// When the hold ends while the program asks, it says the month changed, its
-// memory in the new month. Either way the base opened anew equals a base
-// changed once, table by table.
+// gone through, the next command reads the change from the base and goes
+// through at the first try: the calculation computes the new month (the base
+// changed once, table by table, before it), and the month change after it
+// moves on to the month after, never the same month twice. When the hold ends
+// while the program asks, it says the month changed, its memory in the new
+// month, and the base opened anew equals a base changed once.
 TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsNeverMadeTwice)
 {
     CKalvorDoc twin;
@@ -367,15 +375,8 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsNeverMadeTwi
         // the program reads the base first and moves nothing twice.
         ASSERT_TRUE(servertest::OnlyIdleSessionsAreLeft(Db(d.infoBase)));
         if (!row.releasedWhileAsked) {
-            EXPECT_EQ(ChangeReportingMonth(d, nullptr), -1);
-            texts = boxes.Texts();
-            const QString monthMoved = QStringLiteral("Отчетный месяц базы данных (апрель 2026 года) не тот, что в "
-                                                      "программе (март 2026 года): база изменена после того, как была "
-                                                      "прочитана. Закройте базу и откройте ее снова.");
-            EXPECT_TRUE(texts.value(texts.size() - 1).startsWith(monthMoved))
-                << texts.join(QLatin1Char('|')).toStdString();
-            // A calculation started now is refused alike, the base as the
-            // change left it.
+            EXPECT_EQ(servertest::StoredTables(Db(d.infoBase)), changedOnce);
+            boxes.boxes.clear();
             CCalcZarpView view(&d);
             view.OnInitialUpdate();
             std::vector<int> done;
@@ -383,20 +384,25 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsNeverMadeTwi
                              [&](int result, int) { done.push_back(result); });
             view.CalcDlg()->SetSelection(0, 0, 0);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !done.empty(); }, 60000));
-            EXPECT_EQ(done, std::vector<int>{platform::TASK_FAILED});
-            EXPECT_EQ(boxes.Texts().value(boxes.Texts().size() - 1),
-                      QStringLiteral("Расчет зарплаты не выполнен.\n") + monthMoved);
-            EXPECT_EQ(servertest::StoredTables(Db(d.infoBase)), changedOnce);
-            EXPECT_EQ(d.infoBase.config.tekMes, oldKey);
+            EXPECT_EQ(done, std::vector<int>{platform::TASK_DONE}) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(d.infoBase.config.tekMes, newKey);
+            EXPECT_TRUE(WriteInDoubt(d.infoBase).isEmpty());
+            // The change after it goes from April to May.
+            boxes.boxes.clear();
+            EXPECT_GE(ChangeReportingMonth(d, nullptr), 0) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes.Texts().contains(MonthChangeQuestion(MonthKey::of(newKey).next().value())))
+                << boxes.Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(d.infoBase.config.tekMes, MonthKey::of(newKey).next().value());
         }
         PayrollDoc after;
         payrolltest::ReloadStored(after, d.infoBase);
-        EXPECT_EQ(after.infoBase.config.tekMes, newKey);
-        EXPECT_EQ(servertest::StoredTables(Db(after.infoBase)), changedOnce);
+        EXPECT_EQ(after.infoBase.config.tekMes,
+                  row.releasedWhileAsked ? newKey : MonthKey::of(newKey).next().value());
         if (row.releasedWhileAsked) {
-            EXPECT_EQ(EveryAttributes(d.infoBase), EveryAttributes(after.infoBase));
-            EXPECT_EQ(EveryTabel(d.infoBase), EveryTabel(after.infoBase));
+            EXPECT_EQ(servertest::StoredTables(Db(after.infoBase)), changedOnce);
         }
+        EXPECT_EQ(EveryAttributes(d.infoBase), EveryAttributes(after.infoBase));
+        EXPECT_EQ(EveryTabel(d.infoBase), EveryTabel(after.infoBase));
         CloseBase(after.infoBase);
         if (row.releasedWhileAsked)
             CloseBase(other.infoBase);

@@ -229,16 +229,20 @@ TEST(Messages, TheServersFailuresAreSaidInRussianAloneOnEveryPath)
     const auto error = [](std::uint32_t code, const QString& message) {
         return db::DbError(code, message, QStringLiteral("127.0.0.1:54064: card"), QStringLiteral("Kalvor.Db"));
     };
+    const QString book = QStringLiteral("Справочник \"Цеха\"");
     const std::vector<Row> rows = {
         {"a card's save, the line lost", error(db::E_DB_CONNECTION_LOST, lost),
          SaveFailedWhat(error(db::E_DB_CONNECTION_LOST, lost), card, notSaved),
          header + notSaved + QLatin1Char('\n') + lost},
         {"a card's save, its commit in doubt", inDoubt, SaveFailedWhat(inDoubt, card, notSaved),
-         header + card + QStringLiteral(".\n") + doubt},
+         header + card + QLatin1Char('\n') + doubt},
         {"a card's save, its commit held by the server", heldInDoubt, SaveFailedWhat(heldInDoubt, card, notSaved),
          header + card +
-             QStringLiteral(".\nСервер базы данных получил запись, но не подтверждает ее: он ждет ответа резервного "
+             QStringLiteral("\nСервер базы данных получил запись, но не подтверждает ее: он ждет ответа резервного "
                             "сервера, который не отвечает. Сохранены ли изменения, пока не известно.")},
+        {"a book's save, its commit in doubt", inDoubt,
+         SaveFailedWhat(inDoubt, book, book + QStringLiteral(" не сохранен.")),
+         header + book + QStringLiteral(".\n") + doubt},
         {"a card's save, the server holding commits", error(db::E_DB_COMMITS_HELD, held),
          SaveFailedWhat(error(db::E_DB_COMMITS_HELD, held), card, notSaved),
          header + notSaved + QLatin1Char('\n') + held},

@@ -5,6 +5,7 @@
 #include "shell/ui/BookChecks.h"
 #include "shell/ui/CCommonFormView.h"
 #include "shell/ui/CKalvorDoc.h"
+#include "shell/ui/EmployeeScreen.h"
 #include "shell/ui/KalvorMessageBox.h"
 #include "shell/ui/NullableDateEdit.h"
 #include "shell/ui/TypedInput.h"
@@ -236,7 +237,7 @@ int CWorkerUchKartGDDlg::GroupAppend()
             ib::LoadEmployee(base, slot);
             ib::LoadWarDat(base, slot, 0, 0, 0);
         } catch (const kalvor::db::DbError& error) {
-            ShowComError(error);
+            ShowEmployeeNotLoaded(error, base, slot);
             continue;
         }
         if (md::StoreMainData(fields, TargetOf(slot), true))

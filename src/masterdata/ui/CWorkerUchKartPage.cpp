@@ -1,5 +1,6 @@
 #include "masterdata/ui/CWorkerUchKartPage.h"
 
+#include "infobase/BaseWrites.h"
 #include "infobase/InfoBaseDb.h"
 #include "masterdata/EmployeeCard.h"
 #include "platform/Db.h"
@@ -234,15 +235,21 @@ bool CWorkerUchKartPage::SaveInBase(const std::function<void()>& savers)
     WaitCursor wait;
     try {
         kalvor::db::WriteTogether(ib::Db(Base()), savers);
+        m_doubt.clear();
         return true;
     } catch (const kalvor::db::DbError& error) {
         // A refusal names the employee whose card it was; a save whose
-        // COMMIT was cut in doubt is not said to be unsaved.
+        // COMMIT was cut in doubt is not said to be unsaved, nor is the same
+        // card's save tried again while that outcome is still not known.
         const int slot = Base().currentSlot;
         const QString card = QStringLiteral("Карточка работника %1").arg(Base().employeeNamed(slot));
-        ShowComError(error, Base().tabNOfSlot(slot) == 0
-                                ? QString()
-                                : kalvor::SaveFailedWhat(error, card, card + QStringLiteral(" не сохранена.")));
+        const kalvor::db::DbError said =
+            slot == m_doubtSlot ? ib::SaveTriedAgainSaid(Base(), error, m_doubt) : error;
+        m_doubt = said.commitInDoubt() ? said.commitInDoubt()->transaction : QByteArray();
+        m_doubtSlot = slot;
+        ShowComError(said, Base().tabNOfSlot(slot) == 0
+                               ? QString()
+                               : kalvor::SaveFailedWhat(said, card, card + QStringLiteral(" не сохранена.")));
         return false;
     }
 }

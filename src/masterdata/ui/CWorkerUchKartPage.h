@@ -104,4 +104,9 @@ private:
     QGridLayout* m_form;
     int m_rows[2] = {0, 0};
     std::function<void(quint32 slot)> m_cardSaved;
+    // The write of the page's last save, cut with its outcome not known, and
+    // the slot it saved: the same card's save tried again while the server
+    // cannot be reached is said as not known yet, not as unsaved.
+    QByteArray m_doubt;
+    int m_doubtSlot = 0;
 };

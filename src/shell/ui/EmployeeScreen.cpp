@@ -167,6 +167,11 @@ void ShowEmployeeNotSaved(const kalvor::db::DbError& error, const ib::CInfoBase&
     ShowComError(error, kalvor::SaveFailedWhat(error, data, data + QStringLiteral(" не сохранены.")));
 }
 
+void ShowEmployeeNotLoaded(const kalvor::db::DbError& error, const ib::CInfoBase& base, int slot)
+{
+    ShowComError(error, QStringLiteral("Данные работника %1 не загружены.").arg(base.employeeNamed(slot)));
+}
+
 bool CEmployeeDetailDlg::SaveCurrentEmployee(int slot)
 {
     WaitCursor wait;
@@ -327,7 +332,7 @@ bool CEmployeeDetailDlg::WorkOn(WalkStep step, int listIndex)
         WaitCursor wait;
         ib::LoadEmployee(base, slot);
     } catch (const kalvor::db::DbError& error) {
-        ShowComError(error);
+        ShowEmployeeNotLoaded(error, base, slot);
         return false;
     }
     ib::EmployeeRecord& rec = base.current;

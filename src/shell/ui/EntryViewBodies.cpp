@@ -6,6 +6,7 @@
 #include "shell/ui/CFormChildDlg.h"
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/CTabelFilterDlg.h"
+#include "shell/ui/EmployeeScreen.h"
 #include "shell/ui/KalvorMessageBox.h"
 #include "shell/ui/TypedInput.h"
 #include "shell/ui/WaitCursor.h"
@@ -65,7 +66,7 @@ bool LoadEmployeeForView(CCommonFormView& view, int listIndex)
             if (view.LoadsDatedArchive())
                 ib::LoadWarDat(base, entry.slot, 0, 0, 0);
         } catch (const kalvor::db::DbError& error) {
-            ShowComError(error);
+            ShowEmployeeNotLoaded(error, base, entry.slot);
             loaded = false;
         }
     }
