@@ -182,30 +182,29 @@ void checkOpenedBase(const QSqlDatabase& db)
 // The same on the server: a new database under a temporary name no base can
 // have, filled and renamed when complete; dropped again after a failure. No
 // other database is dropped. A stopped building does not wait on a server
-// that may not answer: its database is dropped by a later opening's cleanup
-// (db::DropLeftoverServerBases).
+// that may not answer, nor does a drop that fails (a line still cut): the
+// failure then says that the database stays until its maker's next opening
+// drops it (db::DropLeftoverServerBases).
 void buildServerBase(const QString& name, const std::function<void(const QSqlDatabase&)>& fill)
 {
     if (db::ServerBaseExists(name))
         throw db::DbError(db::E_DB_FAIL, QStringLiteral("База данных уже существует"), name, kSource);
     db::TemporaryServerBase temp(name);
-    // A drop that fails too (a server that went away, a rename whose
-    // session has ended) leaves the database to the cleanup; the failure
-    // said is the building's own.
-    auto dropTemporary = [&] {
-        try {
-            temp.drop();
-        } catch (const db::DbError&) {
-        }
+    // The failure said is the building's own, and what stays on the server.
+    auto dropTemporary = [&]() -> QString {
+        db::Connection::closeForThread(db::ServerBaseLocator(temp.name()));
+        return temp.dropOrTellLeft();
     };
     try {
         fill(db::Connection::forThread(db::ServerBaseLocator(temp.name())));
         temp.renameTo(name);
     } catch (const db::DbError& e) {
-        db::Connection::closeForThread(db::ServerBaseLocator(temp.name()));
-        if (e.code() != db::E_DB_STOPPED)
-            dropTemporary();
-        throw;
+        const QString left = dropTemporary();
+        if (left.isEmpty())
+            throw;
+        throw db::DbError(e.code(), e.message() + QLatin1Char('\n') + left, e.description(), e.source(),
+                          e.statement())
+            .naming(e.refused());
     } catch (...) {
         dropTemporary();
         throw;
@@ -517,6 +516,9 @@ void takeBaseLock(const CInfoBase& base, const QString& file)
         throw db::DbError(db::E_DB_BUSY, BaseHeldText(base.baseName), file, kSource);
     case platform::BaseLock::Result::Failed: break;
     }
+    // A server's lock says what was not done and why in its own words.
+    if (db::IsServerLocator(file))
+        throw db::DbError(db::E_DB_FAIL, base.lock.errorText(), QString(), kSource);
     throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка при открытии файла"),
                       QStringLiteral("%1: %2").arg(platform::BaseLock::lockFileOf(file), base.lock.errorText()),
                       kSource);

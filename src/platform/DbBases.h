@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace kalvor::db {
 
@@ -69,19 +70,37 @@ public:
     // kRenameNotKnownText while the server does not say.
     void renameTo(const QString& database);
     // Drops it, then lets the lock go; throws DbError. Each throws at once
-    // after the calling worker's stop.
+    // after the calling worker's stop. A session that the line or the
+    // server ended is connected anew, the lock taken again, before the drop.
     void drop();
+    // Drops it after a failed building, without throwing: empty when
+    // dropped (or when its rename was sent and the server has not said
+    // whether it made it, the database then perhaps the base itself); else
+    // LeftoverServerBaseText, for the failure to say. Does not wait on the
+    // server after the calling worker's stop.
+    QString dropOrTellLeft();
 
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+// A temporary database that a stopped, cut or killed making or restoring of
+// a base left on the server, and the login that made it (its owner).
+struct LeftoverServerBase {
+    QString database;
+    QString maker;
+};
+// Says that it stays on the server (naming the server, the base, the
+// database and its maker) until its maker's next opening drops it.
+QString LeftoverServerBaseText(const LeftoverServerBase& leftover);
 // Drops the temporary databases of that naming that a stopped or killed
 // making or restoring of a base left on the server: those whose lock it can
-// take (nobody builds them any more) and with no session. One still being
-// built on another workstation stays, as does one the login may not drop.
+// take (nobody builds them any more), with no session, that the login may
+// drop (its maker's, a member of the maker's role, a superuser). One still
+// being built on another workstation stays. Those of another maker are not
+// sent a DROP (the server would refuse it): they are returned, to be said.
 // Failures are not thrown: what is left is tried again next time.
-void DropLeftoverServerBases();
+std::vector<LeftoverServerBase> DropLeftoverServerBases();
 // Dropping and renaming databases run on the server's maintenance database
 // "postgres", as the server requires.
 // Drops the database; it must have no connections left (the calling thread's

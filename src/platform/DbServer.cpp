@@ -113,6 +113,23 @@ QString loginRefusedText(const QString& server)
                                     "(строка \"сервер:порт:база:пользователь:пароль\").");
 }
 
+// A login that may connect to the base but was given no right to its tables
+// (a base restored, whose rights its maker has not given again yet): who
+// lacks what, and who gives it.
+QString noRightText(const QString& database, const QString& login)
+{
+    return QStringLiteral("Нет права на работу с базой данных %1: пользователю %2 сервера базы данных %3 не даны "
+                          "права на ее таблицы. Их дает пользователь, создавший или восстановивший базу данных, после "
+                          "каждого восстановления заново.")
+        .arg(database, login, serverName());
+}
+
+// Whether the server's text refuses a right (in its language or the program's).
+bool refusesARight(const QString& serverText)
+{
+    return saysAny(serverText, {"permission denied", "нет доступа", "must be owner", "нужно быть владельцем"});
+}
+
 // What a failure to connect was, from the text of libpq (which gives no state
 // for a connection that never began). libpq speaks the program's language
 // (Russian) and the server its own, so both wordings are read. The user is
@@ -317,21 +334,52 @@ QString toolLogFolder()
     return folder.isDir() && folder.isWritable() ? working : QDir::tempPath();
 }
 
-// Runs a tool of the server to its end as the print commands run (its output
-// in the console log); throws when it is missing, fails or is stopped.
-void runTool(const QString& tool, const QStringList& arguments)
+// A tool's failure in the program's words, from what it wrote (libpq's
+// words or the server's, in either language), which stays in the console
+// log: the line or the server lost, a full disk, a right the login was not
+// given, or the tool's own failure.
+DbError toolFailure(const QString& tool, const QString& database, const QString& output)
+{
+    if (saysAny(output, {"server closed the connection", "no connection to the server", "terminating connection",
+                         "could not connect", "connection to server", "could not receive data",
+                         "could not send data", "connection reset", "eof detected", "lost synchronization",
+                         "закрыл соединение", "нет соединения с сервером",
+                         "подключиться к серверу", "прерывание подключения"}))
+        return DbError(E_DB_CONNECTION_LOST, QStringLiteral("Связь с сервером базы данных %1 прервана.").arg(serverName()),
+                       output, kSource);
+    if (saysAny(output, {"No space left on device", "Нет места на устройстве"}))
+        return DbError(E_DB_FAIL, QStringLiteral("Недостаточно места на диске."), output, kSource);
+    if (refusesARight(output))
+        return DbError(E_DB_NO_RIGHT,
+                       QStringLiteral("Пользователю сервера базы данных %1 не даны права на все таблицы и счетчики "
+                                      "базы данных %2. Их дает пользователь, создавший или восстановивший базу данных.")
+                           .arg(serverName(), database),
+                       output, kSource);
+    return DbError(E_DB_FAIL,
+                   QStringLiteral("Программа %1 сервера базы данных завершилась с ошибкой; ее сообщение записано в "
+                                  "файл console.log.")
+                       .arg(tool),
+                   output, kSource);
+}
+
+// Runs a tool of the server on the database to its end as the print commands
+// run (its output in the console log); throws when it is missing, fails or is
+// stopped.
+void runTool(const QString& tool, const QString& database, const QStringList& arguments)
 {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
-        throw DbError(E_DB_FAIL, QStringLiteral("Не найдена программа %1 сервера базы данных").arg(tool),
-                      QStringLiteral("Установите пакет postgresql-client"), kSource);
+        throw DbError(E_DB_FAIL,
+                      QStringLiteral("Не найдена программа %1 сервера базы данных: установите пакет "
+                                     "postgresql-client.")
+                          .arg(tool),
+                      QString(), kSource);
     const platform::ConsoleRun run =
         platform::RunConsoleProgram(QStringList{program} + arguments, toolLogFolder(), toolEnvironment());
     if (run.stopped)
         throw DbError(E_DB_STOPPED, QStringLiteral("Программа %1 остановлена").arg(tool), serverName(), kSource);
     if (!run.started || run.exitCode != 0)
-        throw DbError(E_DB_FAIL, QStringLiteral("Ошибка программы %1").arg(tool),
-                      QString::fromLocal8Bit(run.output).trimmed(), kSource);
+        throw toolFailure(tool, database, QString::fromLocal8Bit(run.output).trimmed());
 }
 
 } // namespace
@@ -514,6 +562,15 @@ DbError serverFailure(const QSqlDatabase& db, const QSqlError& e, const QString&
         platform::AppendToConsoleLog(QStringLiteral("%1 %2: %3\n%4").arg(serverName(), state, description, what));
         return saidOfARead(db, lostConnectionError(db.databaseName()));
     }
+    // A right refused is the login's, said in the program's words; the
+    // server's text and the statement go to the console log.
+    if (state == QLatin1String("42501")) {
+        platform::AppendToConsoleLog(QStringLiteral("%1 %2: %3\n%4").arg(serverName(), state, description, what));
+        PGconn* session = serverSession(db);
+        return DbError(E_DB_NO_RIGHT,
+                       noRightText(db.databaseName(), session ? QString::fromUtf8(PQuser(session)) : db.userName()),
+                       QString(), kSource, what);
+    }
     // The server's states as the numbers of the file engine's errors, so that
     // callers tell a full disk, a broken key or a busy base apart the same way.
     if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
@@ -523,10 +580,11 @@ DbError serverFailure(const QSqlDatabase& db, const QSqlError& e, const QString&
         number = 13;
     else if (state.startsWith(QLatin1String("23")))
         number = 19;
-    QString message = e.driverText();
-    if (message.isEmpty())
-        message = QStringLiteral("Ошибка базы данных");
-    return DbError(E_DB_ENGINE | number, message, description, kSource, what);
+    // Said in the program's words; the server's own text is the description
+    // (a refusal's line) and goes to the console log.
+    platform::AppendToConsoleLog(QStringLiteral("%1 %2: %3\n%4").arg(serverName(), state, description, what));
+    return DbError(E_DB_ENGINE | number, QStringLiteral("Ошибка сервера базы данных %1").arg(serverName()), description,
+                   kSource, what);
 }
 
 QString serverWriteLockSql()
@@ -614,7 +672,7 @@ void DumpServerBase(const QString& database, const QString& targetFile)
     if (!platform::CreatePrivateFile(targetFile, &why))
         throw DbError(E_DB_FAIL, QStringLiteral("Ошибка записи в файл %1").arg(targetFile), why, kSource);
     try {
-        runTool(QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
+        runTool(QStringLiteral("pg_dump"), database, {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
                                             QStringLiteral("--exclude-table-data=") + QLatin1String(kHolderTable),
                                             QStringLiteral("--file=") + targetFile, toolDatabase(database)});
     } catch (const DbError&) {
@@ -629,8 +687,12 @@ void RestoreServerBase(const QString& archiveFile, const QString& database)
         throw DbError(E_DB_NOT_FOUND, QStringLiteral("Не найден архив базы данных"), archiveFile, kSource);
     // A copy found readable by others is kept to its owner from now on.
     platform::MakePrivate(archiveFile);
-    runTool(QStringLiteral("pg_restore"),
-            {QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"), toolDatabase(database), archiveFile});
+    // The rights the copy's base gave are not restored: the restoring login
+    // owns what it restores and gives the rights of the new database anew
+    // (a role of the copy's server may not exist on this one).
+    runTool(QStringLiteral("pg_restore"), database,
+            {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--exit-on-error"),
+             toolDatabase(database), archiveFile});
 }
 
 // ------------------------------------------------------------------ the base lock
@@ -929,6 +991,24 @@ bool lockHolderWaitsForCommit(PGconn* session, bool& waits, QString& errorText)
     return true;
 }
 
+// A statement of the base lock that the server refused or did not answer, in
+// the program's words, the server's own text going to the console log: a
+// login without the right to the base's tables is told so, naming the base,
+// the login and who gives the right; anything else as the opening not made.
+QString lockFailureText(PGconn* session, const QString& serverText)
+{
+    const QString database = QString::fromUtf8(PQdb(session));
+    platform::AppendToConsoleLog(QStringLiteral("%1, %2: %3").arg(serverName(), database, serverText));
+    if (refusesARight(serverText))
+        return QStringLiteral("База данных %1 не открыта.\n").arg(database) +
+               noRightText(database, QString::fromUtf8(PQuser(session)));
+    if (sessionLost(session, serverText))
+        return QStringLiteral("База данных %1 не открыта: связь с сервером базы данных %2 прервана.")
+            .arg(database, serverName());
+    return QStringLiteral("База данных %1 не открыта: сервер базы данных %2 отказал в ее блокировке.")
+        .arg(database, serverName());
+}
+
 // Tries the lock of the base for the opening of that token on a session
 // connected to it: the server's advisory lock and, beside it, no live lease
 // of another opening. The lease is then this opening's. Taken again (`again`)
@@ -946,14 +1026,21 @@ ServerLockResult tryLock(PGconn* session, const QByteArray& token, const LeaseCl
     for (;;) {
         bool advisory = false;
         Holder holder;
-        if (!tryAdvisoryLock(session, advisory, errorText) || !readHolder(session, holder, clock, errorText))
+        if (!tryAdvisoryLock(session, advisory, errorText) || !readHolder(session, holder, clock, errorText)) {
+            errorText = lockFailureText(session, errorText);
             return ServerLockResult::Failed;
+        }
         const bool mine = !holder.token.isEmpty() && holder.token == token;
         const bool ours = mine || (!again && !holder.token.isEmpty() && endedHere(holder.token));
         if (advisory) {
             if (!ours && (holder.live || (again && holder.recorded)))
                 return ServerLockResult::HeldElsewhere;
-            return writeLease(session, token, clock, errorText) ? ServerLockResult::Taken : ServerLockResult::Failed;
+            if (writeLease(session, token, clock, errorText))
+                return ServerLockResult::Taken;
+            // One the server did not answer in time is said as such.
+            if (errorText != unansweredLeaseText())
+                errorText = lockFailureText(session, errorText);
+            return ServerLockResult::Failed;
         }
         if (!ours)
             return ServerLockResult::HeldElsewhere;
@@ -962,8 +1049,10 @@ ServerLockResult tryLock(PGconn* session, const QByteArray& token, const LeaseCl
         // write cut while the server held it): tried again later. One whose
         // COMMIT the server holds ends no sooner than the server lets it go.
         bool held = false;
-        if (!lockHolderWaitsForCommit(session, held, errorText))
+        if (!lockHolderWaitsForCommit(session, held, errorText)) {
+            errorText = lockFailureText(session, errorText);
             return ServerLockResult::Failed;
+        }
         if (held) {
             errorText = QString::fromUtf8(kCommitsHeldText).arg(serverName());
             return ServerLockResult::CommitsHeld;
@@ -1551,6 +1640,8 @@ struct TemporaryServerBase::Impl {
     QString name;
     PGconn* session = nullptr;
     QString key = QStringLiteral("kalvor-temporary-%1").arg(sessionSerial.fetch_add(1));
+    QString maker; // the login, which owns the database
+    bool renameInDoubt = false; // sent, and the server has not said whether it made it
 
     ~Impl() { release(); }
 
@@ -1561,6 +1652,22 @@ struct TemporaryServerBase::Impl {
             return;
         unwatchSession(key);
         PQfinish(std::exchange(session, nullptr));
+    }
+    // A session that the line or the server ended is connected anew, the
+    // lock taken again (refused while the server still holds it for the
+    // ended session); throws.
+    void reconnectWhenLost()
+    {
+        if (session && PQstatus(session) == CONNECTION_OK)
+            return;
+        release();
+        session = connectSession(kMaintenanceBase);
+        watchSession(key, session);
+        QString error;
+        if (!tryTemporaryLock(session, name, error))
+            throw maintenanceFailure(error.isEmpty() ? QStringLiteral("-") : error,
+                                     QString::fromUtf8(temporaryLockSql("pg_try_advisory_lock", name)), name,
+                                     sessionLost(session, error));
     }
     // Runs a statement of base management on the session; throws its failure.
     // A stop asked before it is sent ends the work there.
@@ -1581,6 +1688,7 @@ TemporaryServerBase::TemporaryServerBase(const QString& database) : d(std::make_
     QString error;
     d->session = connectSession(kMaintenanceBase);
     watchSession(d->key, d->session);
+    d->maker = QString::fromUtf8(PQuser(d->session));
     // The lock is taken before the database exists, so that no cleanup ever
     // finds it unheld; digits whose lock another builder holds are drawn anew.
     constexpr int kServerNameBytes = 63;
@@ -1624,6 +1732,7 @@ void TemporaryServerBase::renameTo(const QString& database)
         case CommitOutcome::RolledBack: throw;
         case CommitOutcome::Held:
         case CommitOutcome::NotKnown:
+            d->renameInDoubt = true;
             throw DbError(cut.code(), QString::fromUtf8(kRenameNotKnownText).arg(database), cut.description(),
                           cut.source());
         }
@@ -1634,46 +1743,85 @@ void TemporaryServerBase::renameTo(const QString& database)
 void TemporaryServerBase::drop()
 {
     Connection::closeForThread(ServerBaseLocator(d->name));
+    d->reconnectWhenLost();
     d->run(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedName(d->name)));
     d->release();
 }
 
-void DropLeftoverServerBases()
+QString TemporaryServerBase::dropOrTellLeft()
 {
+    try {
+        drop();
+        return QString();
+    } catch (const DbError&) {
+        d->release();
+        return d->renameInDoubt ? QString() : LeftoverServerBaseText({d->name, d->maker});
+    }
+}
+
+namespace {
+
+// The databases of a temporary base's naming that nobody builds any more:
+// none with a session (a restore's tool of another workstation, or of an
+// older program that holds no lock, is passed by at once rather than waited
+// for), each with whether this login may drop it (its maker, a member of
+// the maker's role, a superuser) and its maker.
+std::vector<std::pair<LeftoverServerBase, bool>> unbuiltLeftovers(PGconn* session, QString& error)
+{
+    std::vector<std::pair<LeftoverServerBase, bool>> found;
+    PGresult* r = nullptr;
+    if (runOnSession(session,
+                     "SELECT datname, pg_has_role(datdba, 'USAGE'), pg_get_userbyid(datdba) FROM pg_database d "
+                     "WHERE datname LIKE '~%' AND NOT EXISTS "
+                     "(SELECT 1 FROM pg_stat_activity a WHERE a.datname = d.datname)",
+                     {}, error, &r) &&
+        r) {
+        for (int row = 0; row < PQntuples(r); ++row)
+            if (const QString name = QString::fromUtf8(PQgetvalue(r, row, 0)); temporaryName().match(name).hasMatch())
+                found.push_back({{name, QString::fromUtf8(PQgetvalue(r, row, 2))}, PQgetvalue(r, row, 1)[0] == 't'});
+    }
+    PQclear(r);
+    return found;
+}
+
+} // namespace
+
+QString LeftoverServerBaseText(const LeftoverServerBase& leftover)
+{
+    return QStringLiteral("На сервере базы данных %1 осталась незаконченная база данных %2 (%3), которую не "
+                          "закончило восстановление или создание базы данных. Ее удалит пользователь %4 сервера, "
+                          "создавший ее, при следующем открытии им любой базы данных.")
+        .arg(serverName(), leftover.database.mid(10), leftover.database, leftover.maker);
+}
+
+std::vector<LeftoverServerBase> DropLeftoverServerBases()
+{
+    std::vector<LeftoverServerBase> left;
     QString error;
     PGconn* session = connectSession(kMaintenanceBase, error);
     if (!session)
-        return;
+        return left;
     {
         const WatchedSession watched(QStringLiteral("kalvor-cleanup-%1").arg(sessionSerial.fetch_add(1)), session);
-        // One with a session (a restore's tool of another workstation, or of
-        // an older program that holds no lock) is passed by at once rather
-        // than waited for; one whose builder holds its lock likewise.
-        QStringList leftovers;
-        PGresult* r = nullptr;
-        if (runOnSession(session,
-                         "SELECT datname FROM pg_database d WHERE datname LIKE '~%' AND NOT EXISTS "
-                         "(SELECT 1 FROM pg_stat_activity a WHERE a.datname = d.datname)",
-                         {}, error, &r) &&
-            r) {
-            for (int row = 0; row < PQntuples(r); ++row)
-                if (const QString name = QString::fromUtf8(PQgetvalue(r, row, 0));
-                    temporaryName().match(name).hasMatch())
-                    leftovers << name;
-        }
-        PQclear(r);
-        // A database in use is refused by the server (no FORCE); its lock is
-        // held while it is dropped, so that no builder draws its digits
-        // meanwhile.
-        for (const QString& leftover : leftovers) {
-            if (!tryTemporaryLock(session, leftover, error))
+        // Each one's lock is held while it is looked at, so that no builder
+        // draws its digits meanwhile; one whose builder holds it is passed
+        // by. Only what this login may drop is sent a DROP (a database in
+        // use is refused by the server: no FORCE); the rest is left to its
+        // maker and returned.
+        for (const auto& [leftover, droppable] : unbuiltLeftovers(session, error)) {
+            if (!tryTemporaryLock(session, leftover.database, error))
                 continue;
-            runOnSession(session, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedName(leftover)).toUtf8(), {},
-                         error);
-            runOnSession(session, temporaryLockSql("pg_advisory_unlock", leftover), {}, error);
+            if (droppable)
+                runOnSession(session,
+                             QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedName(leftover.database)).toUtf8(),
+                             {}, error);
+            else
+                left.push_back(leftover);
+            runOnSession(session, temporaryLockSql("pg_advisory_unlock", leftover.database), {}, error);
         }
     }
     PQfinish(session);
+    return left;
 }
 
 // ------------------------------------------------------------------ a commit in doubt

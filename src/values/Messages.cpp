@@ -106,7 +106,10 @@ bool SaidOfTheServerInRussianAlone(const db::DbError& error)
     // right to the base, the server holding COMMITs.
     static constexpr std::array kCodes{db::E_DB_CONNECTION_LOST, db::E_DB_NO_SERVER, db::E_DB_LOGIN, db::E_DB_NO_RIGHT,
                                        db::E_DB_COMMITS_HELD};
-    return error.commitInDoubt() || std::find(kCodes.begin(), kCodes.end(), error.code()) != kCodes.end();
+    if (error.commitInDoubt() || std::find(kCodes.begin(), kCodes.end(), error.code()) != kCodes.end())
+        return true;
+    // With the bases on a server, the rest too, but for the refusals.
+    return db::ServerInUse() && !db::IsRefusal(error) && !db::IsBusy(error) && !db::IsBaseFileError(error);
 }
 
 QString DbErrorText(const db::DbError& error, const QString& what)

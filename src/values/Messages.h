@@ -143,7 +143,11 @@ QString SaveFailedWhat(const db::DbError& error, const QString& subject, const Q
 // (db::E_DB_NO_SERVER), a refused login (db::E_DB_LOGIN), a login without
 // the right to the base (db::E_DB_NO_RIGHT), a server that holds COMMITs
 // (db::E_DB_COMMITS_HELD) and a COMMIT cut with its outcome not known
-// (DbError::commitInDoubt).
+// (DbError::commitInDoubt); and, while the bases are on a server
+// (db::ServerInUse), every failure but a refusal of a write or a busy base
+// (said by RefusalText) and a base that cannot be used: the server's, a tool's, the program's own refusal
+// of a write whose base it has not settled yet. Their words in English,
+// statements and codes go to the console log only.
 bool SaidOfTheServerInRussianAlone(const db::DbError& error);
 // The text of the database error box for any error: RefusalText for a
 // refusal (db::IsRefusal) and for a base another user holds (db::IsBusy,
@@ -153,7 +157,7 @@ bool SaidOfTheServerInRussianAlone(const db::DbError& error);
 // (db::IsBaseFileError) in Russian alone without the codes: the header,
 // what is wrong (the error's message) and the file with what was found in
 // it (its description, "<file>: файл пуст"); ComErrorText for the others
-// (the server's other errors among them).
+// (a base file's).
 QString DbErrorText(const db::DbError& error, const QString& what = QString());
 
 // The worker results (TaskResult), the kinds of file failure (FileErrorKind)

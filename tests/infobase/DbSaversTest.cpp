@@ -1033,10 +1033,14 @@ TEST_F(DbSavers, ARefusalByATriggerIsSaidInAFewLinesWithoutTheStatement)
     EXPECT_EQ(DbErrorText(lost, QStringLiteral("Справочник \"Цеха\" не сохранен.")),
               QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nСправочник \"Цеха\" не сохранен.\nСвязь с сервером базы данных "
                              "прервана. Изменения не сохранены."));
-    // Other errors keep the database error box, the statement left out too.
+    // Other errors keep the database error box with base files, the
+    // statement left out too; with the bases on a server they are said in
+    // Russian alone as well, without the codes.
     const db::DbError other(db::E_DB_FAIL, QStringLiteral("Ошибка сервера базы данных 127.0.0.1"),
                             QStringLiteral("127.0.0.1"), QStringLiteral("Kalvor.Db"), QStringLiteral("COMMIT"));
-    EXPECT_EQ(DbErrorText(other), ComErrorText(other));
+    EXPECT_EQ(DbErrorText(other), db::ServerInUse()
+                                      ? QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nОшибка сервера базы данных 127.0.0.1")
+                                      : ComErrorText(other));
     EXPECT_FALSE(ComErrorText(other).contains(QStringLiteral("COMMIT")));
 }
 

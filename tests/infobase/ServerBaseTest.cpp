@@ -1356,39 +1356,69 @@ TEST_F(ServerBase, ANewBaseIsMadeFromTheTemplateAndTheArchiveCopyRestores)
 }
 
 // A server's dump that fails half-way (here a pg_dump that writes the start
-// of an archive and ends with an error, as when the server goes in the middle
-// of the copy) is a DbError naming the tool and what it said, and leaves
-// nothing in the copy's folder: no partial archive that a later restore would
-// take for a copy. Needs no server.
-TEST(ServerArchive, AFailedDumpLeavesNoFile)
+// of an archive and ends with an error, as when the line is cut in the
+// middle of the copy) is a DbError saying why in the program's words alone
+// (the tool's own words go to the console log), and leaves nothing in the
+// copy's folder: no partial archive that a later restore would take for a
+// copy. Needs no server.
+TEST(ServerArchive, AFailedDumpSaysWhyInItsOwnWordsAndLeavesNoFile)
 {
     QTemporaryDir tools, target, logs;
     ASSERT_TRUE(tools.isValid() && target.isValid() && logs.isValid());
-    QFile dump(tools.filePath(QStringLiteral("pg_dump")));
-    ASSERT_TRUE(dump.open(QIODevice::WriteOnly));
-    dump.write("#!/bin/sh\n"
-               "for arg; do case \"$arg\" in --file=*) printf 'PGDMP partial' >\"${arg#--file=}\";; esac; done\n"
-               "echo 'pg_dump: error: connection lost'\n"
-               "exit 1\n");
-    dump.close();
-    dump.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(tools.path()) + ':' + path);
     platform::SetWorkingFolder(logs.path());
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        platform::SetWorkingFolder(QString());
+    });
+    const db::ServerAddress before = db::Server();
+    db::UseServer({QStringLiteral("127.0.0.1"), 54064, QString()});
+    const auto serverBefore = qScopeGuard([&] { db::UseServer(before); });
+    struct Row {
+        const char* said; // what pg_dump writes before it ends with 1
+        std::uint32_t code;
+        QString message;
+    };
+    const Row rows[] = {
+        {"pg_dump: error: query failed: server closed the connection unexpectedly\n"
+         "\tThis probably means the server terminated abnormally",
+         db::E_DB_CONNECTION_LOST, QStringLiteral("Связь с сервером базы данных 127.0.0.1:54064 прервана.")},
+        {"pg_dump: error: query failed: ERROR:  permission denied for sequence konst_id_seq\n"
+         "pg_dump: detail: Query was: SELECT last_value, is_called FROM dbo.konst_id_seq",
+         db::E_DB_NO_RIGHT,
+         QStringLiteral("Пользователю сервера базы данных 127.0.0.1:54064 не даны права на все таблицы и счетчики "
+                        "базы данных payroll. Их дает пользователь, создавший или восстановивший базу данных.")},
+        {"pg_dump: error: could not write to output file: No space left on device", db::E_DB_FAIL,
+         QStringLiteral("Недостаточно места на диске.")},
+        {"pg_dump: error: invalid option", db::E_DB_FAIL,
+         QStringLiteral("Программа pg_dump сервера базы данных завершилась с ошибкой; ее сообщение записано в файл "
+                        "console.log.")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.said);
+        QFile dump(tools.filePath(QStringLiteral("pg_dump")));
+        ASSERT_TRUE(dump.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        dump.write(QByteArray("#!/bin/sh\n"
+                              "for arg; do case \"$arg\" in --file=*) printf 'PGDMP partial' >\"${arg#--file=}\";; "
+                              "esac; done\n"
+                              "printf '%s\\n' '") +
+                   QByteArray(row.said).replace('\'', "'\\''") + "'\nexit 1\n");
+        dump.close();
+        dump.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    const QString archive = target.filePath(QStringLiteral("base.dump"));
-    db::DbError failed(0, QString(), QString(), QString());
-    try {
-        db::DumpServerBase(QStringLiteral("payroll"), archive);
-    } catch (const db::DbError& e) {
-        failed = e;
+        const QString archive = target.filePath(QStringLiteral("base.dump"));
+        db::DbError failed(0, QString(), QString(), QString());
+        try {
+            db::DumpServerBase(QStringLiteral("payroll"), archive);
+        } catch (const db::DbError& e) {
+            failed = e;
+        }
+        EXPECT_EQ(failed.code(), row.code);
+        EXPECT_EQ(failed.message(), row.message);
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
     }
-    qputenv("PATH", path);
-    platform::SetWorkingFolder(QString());
-    EXPECT_EQ(failed.code(), db::E_DB_FAIL);
-    EXPECT_EQ(failed.message(), QStringLiteral("Ошибка программы pg_dump"));
-    EXPECT_EQ(failed.description(), QStringLiteral("pg_dump: error: connection lost"));
-    EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/DbTestHooks.h"
 #include "support/DelayingProxy.h"
 #include "support/DemoDocument.h"
+#include "support/OnAWorker.h"
 #include "support/TableRows.h"
 
 #include <gtest/gtest.h>
@@ -24,31 +25,13 @@
 #include <thread>
 
 using namespace kalvor;
+using servertest::OnAWorker;
 
 #ifdef KALVOR_DATA_DIR
 
 namespace {
 
 constexpr int kMay2011 = 2011 * 16 + 5;
-
-// Runs the work as the screens' workers run the calculation and the month
-// change: on a thread of its own, its server work under a stop (never set
-// here), the event loop turning meanwhile.
-void OnAWorker(const std::function<void()>& work)
-{
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        {
-            std::stop_source never;
-            const db::ServerStopScope stop(never.get_token());
-            work();
-        }
-        db::Connection::closeAllForThread();
-        done = true;
-    });
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    worker.join();
-}
 
 class SlowNetwork : public testsupport::DemoBaseTest {
 protected:

@@ -249,7 +249,7 @@ TEST_F(UiDamagedInput, MissingTablesAndVersionAreNamed)
     ExpectRefused(kDamaged, QStringLiteral("нет номера шага схемы"));
 }
 
-TEST_F(UiDamagedInput, StartUpShowsTheRefusalAndEndsWithoutCrashing)
+TEST_F(UiDamagedInput, StartUpShowsTheRefusalAndOffersTheLoginAgainWithoutCrashing)
 {
     MakeSoundBase();
     Damage({QStringLiteral("UPDATE dbo.simp SET rec = 5000 WHERE mass = 1 AND num = 1")});
@@ -259,12 +259,16 @@ TEST_F(UiDamagedInput, StartUpShowsTheRefusalAndEndsWithoutCrashing)
     MessageRecorder boxes;
     {
         CKalvorApp app(ini);
-        app.SetLoginRunner([](CLoginDlg& dlg) {
-            dlg.show();
-            QTest::keyClick(dlg.PasswordEdit(), Qt::Key_Return);
-            return dlg.result();
-        });
+        QStringList offered;
+        app.SetLoginRunner(OnceThenLeave(
+            [](CLoginDlg& dlg) {
+                dlg.show();
+                QTest::keyClick(dlg.PasswordEdit(), Qt::Key_Return);
+                return dlg.result();
+            },
+            &offered));
         EXPECT_FALSE(app.InitInstance({}));
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("firm"), QStringLiteral("firm")}));
     }
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_TRUE(boxes.boxes[0].text.contains(kDamaged));

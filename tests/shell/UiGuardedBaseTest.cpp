@@ -80,10 +80,14 @@ TEST_F(UiGuardedBase, ASecondOpeningOfABaseIsRefusedAndLeavesItUntouched)
     ASSERT_TRUE(first.Base()->IsOpen());
     const QByteArray before = FileHash(file);
     {
+        // Said, and the login offered again with the name.
         CKalvorApp second(ini);
-        second.SetLoginRunner(LogIn(QStringLiteral("demo")));
+        QStringList offered;
+        second.SetLoginRunner(OnceThenLeave(LogIn(QStringLiteral("demo")), &offered));
         EXPECT_FALSE(second.InitInstance({}));
         EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("База данных demo уже открыта другим пользователем.")});
+        EXPECT_EQ(offered.size(), 2);
+        EXPECT_EQ(offered.value(1), QStringLiteral("demo"));
         EXPECT_FALSE(second.Base()->IsOpen());
     }
     EXPECT_EQ(FileHash(file), before);

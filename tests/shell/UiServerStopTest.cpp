@@ -21,8 +21,10 @@
 #include "shell/ui/CArchProcDlg.h"
 #include "shell/ui/InfoBaseService.h"
 #include "shell/ui/MonthChange.h"
+#include "support/DelayingProxy.h"
 #include "support/EmptyServerBase.h"
 #include "support/HangingServer.h"
+#include "support/ServerRoles.h"
 #include "support/Slowness.h"
 #include "support/TestBaseName.h"
 #include "support/TestFixture.h"
@@ -392,6 +394,35 @@ TEST_F(ServerStop, EscStopsTheMonthChangesCopyWhileTheServerHangs)
     EXPECT_FALSE(QFileInfo::exists(job.archiveFolder + QStringLiteral(".tmp")));
 }
 
+// The month change's copy cut by the line while pg_dump reads the base (the
+// line 50 ms each way, the proxy cut once the copy has begun): said as the
+// copy of the base not made and the line lost, in the program's words alone
+// (no path, no statement, nothing the tool said), and nothing of it stays.
+TEST_F(ServerStop, AMonthChangesCopyCutByTheLineIsSaidInItsOwnWordsAndLeavesNoCopy)
+{
+    servertest::DelayingProxy proxy(server, 50);
+    ASSERT_NE(proxy.port(), 0) << "the delaying proxy did not start";
+    proxy.use();
+    ArchiveJob job;
+    job.baseFile = db::ServerBaseLocator(stopperBase);
+    job.workFolder = folder;
+    job.archiveFolder = folder + QStringLiteral("archive/stopper_2011_04");
+    const QString target = job.archiveFolder + QStringLiteral(".tmp/") + stopperBase + QStringLiteral(".dump");
+    QString why;
+    std::atomic<int> made{1};
+    std::thread copy([&] { made = MakeBaseArchive(job, &why); });
+    EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(target) || made != 1; }, servertest::kHelperReadyMs));
+    EXPECT_TRUE(proxy.cut());
+    copy.join();
+    EXPECT_EQ(made, -1);
+    EXPECT_EQ(why, QStringLiteral("Копия базы данных %1 не сделана.\nСвязь с сервером базы данных 127.0.0.1:%2 "
+                                  "прервана.")
+                       .arg(stopperBase)
+                       .arg(proxy.port()));
+    EXPECT_FALSE(QFileInfo::exists(job.archiveFolder));
+    EXPECT_FALSE(QFileInfo::exists(job.archiveFolder + QStringLiteral(".tmp")));
+}
+
 // A restore from the server's archive: the stop ends pg_restore while the
 // server hangs, without dropping the temporary database on it; an opening
 // after the server answers again drops what was left.
@@ -426,9 +457,18 @@ TEST_F(ServerStop, AStopEndsTheRestoreWhileTheServerHangsAndItsLeftoverGoesLater
     EXPECT_TRUE(restored.failed);
     EXPECT_FALSE(db::ServerBaseExists(restoredBase));
 
-    // The temporary database stayed on the server; the next cleanup drops it
-    // once the stopped tool's session has gone.
-    EXPECT_EQ(TemporaryBases().size(), before.size() + 1);
+    // The temporary database stayed on the server, said with the login that
+    // drops it; its next cleanup drops it once the stopped tool's session
+    // has gone.
+    const QStringList left = TemporaryBases();
+    EXPECT_EQ(left.size(), before.size() + 1);
+    const QString leftover = left.value(left.size() - 1);
+    EXPECT_TRUE(restored.message.endsWith(
+        QStringLiteral("\nНа сервере базы данных %1 осталась незаконченная база данных %2 (%3), которую не закончило "
+                       "восстановление или создание базы данных. Ее удалит пользователь %4 сервера, создавший ее, при "
+                       "следующем открытии им любой базы данных.")
+            .arg(server, restoredBase, leftover, QString::fromUtf8(qgetenv("PGUSER")))))
+        << restored.message.toStdString();
     EXPECT_TRUE(WaitUntil(
         [&] {
             db::DropLeftoverServerBases();
@@ -659,6 +699,61 @@ TEST_F(ServerStop, ARestoreWhoseToolStartsLateIsNotDroppedByAnotherWorkstationsO
     restoring = false;
     otherWorkstation.join();
     EXPECT_EQ(restoredTimes, 5);
+}
+
+// What a restore cut by the line left, made by the maker role: another
+// login's opening, which may not drop it, sends it no DROP (the server's log
+// shows no refusal), leaves it and says which database stays and which login
+// drops it; the maker's next cleanup drops it.
+TEST_F(ServerStop, ALeftoverIsDroppedByTheLoginThatMadeItAndAnotherLoginSaysItStays)
+{
+    const QString maker = QStringLiteral("kalvor_maker"), clerk = QStringLiteral("kalvor_clerk");
+    servertest::MakeLoginRole(maker, true);
+    servertest::MakeLoginRole(clerk, false);
+    // A base the clerk may open, as README sets it up.
+    {
+        ib::CInfoBase made;
+        InfoBaseService service(made, folder);
+        const BaseFailure restored = service.Restore(secondBase, BaseFileCopy(folder));
+        ASSERT_FALSE(restored.failed) << restored.message.toStdString();
+    }
+    ASSERT_EQ(servertest::GiveWorkstationRights(secondBase, clerk, QString::fromUtf8(qgetenv("PGUSER"))), QString());
+    QString leftover;
+    {
+        const servertest::LoggedInAs asMaker(maker);
+        db::TemporaryServerBase building(restoredBase);
+        leftover = building.name();
+    } // its lock let go, the database left as a cut restore leaves it
+    ASSERT_TRUE(TemporaryBases().contains(leftover));
+    QFile log(server + QStringLiteral("/server.log"));
+    const bool logRead = log.open(QIODevice::ReadOnly);
+    const qint64 logBefore = log.size();
+
+    MessageRecorder boxes;
+    {
+        const servertest::LoggedInAs asClerk(clerk);
+        ib::CInfoBase infoBase;
+        InfoBaseService service(infoBase, folder);
+        const BaseFailure opened = service.Open(secondBase);
+        EXPECT_FALSE(opened.failed) << opened.message.toStdString();
+        service.Close();
+    }
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{QStringLiteral("На сервере базы данных %1 осталась незаконченная база данных %2 (%3), "
+                                         "которую не закончило восстановление или создание базы данных. Ее удалит "
+                                         "пользователь kalvor_maker сервера, создавший ее, при следующем открытии им "
+                                         "любой базы данных.")
+                              .arg(server, restoredBase, leftover)});
+    EXPECT_TRUE(TemporaryBases().contains(leftover));
+    if (logRead) {
+        log.seek(logBefore);
+        EXPECT_FALSE(log.readAll().contains("must be owner of database"));
+    }
+    {
+        const servertest::LoggedInAs asMaker(maker);
+        EXPECT_TRUE(db::DropLeftoverServerBases().empty());
+    }
+    EXPECT_FALSE(TemporaryBases().contains(leftover));
 }
 
 TEST_F(ServerStop, ALeftoverThatNobodyBuildsIsDroppedAndOneBeingBuiltStays)

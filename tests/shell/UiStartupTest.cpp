@@ -19,6 +19,7 @@
 #include "shell/ui/KalvorConfig.h"
 #include "support/EmptyServerBase.h"
 #include "support/RefusingTrigger.h"
+#include "support/ServerRoles.h"
 #include "support/SilentPort.h"
 #include "support/TestFixture.h"
 #include "values/Values.h"
@@ -408,7 +409,9 @@ private:
     bool m_failOpen;
 };
 
-TEST_F(UiStartup, AnOpeningFailureStopsTheProgramWithItsMessage)
+// An opening that fails is said with its message, and the login is offered
+// again with the base's name: the program ends only when the user leaves it.
+TEST_F(UiStartup, AnOpeningFailureIsSaidWithItsMessageAndTheLoginOfferedAgain)
 {
     MakeTestBase(folder, QStringLiteral("demo"));
     {
@@ -417,8 +420,10 @@ TEST_F(UiStartup, AnOpeningFailureStopsTheProgramWithItsMessage)
         app.SetServiceFactory([](kalvor::infobase::CInfoBase& b, const QString& f) {
             return std::make_unique<FailingService>(b, f, true);
         });
-        app.SetLoginRunner(Typing(QStringLiteral("demo"), QString()));
+        QStringList offered;
+        app.SetLoginRunner(OnceThenLeave(Typing(QStringLiteral("demo"), QString()), &offered));
         EXPECT_FALSE(app.InitInstance({}));
+        EXPECT_EQ(offered, (QStringList{QString(), QStringLiteral("demo")}));
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text,
                   QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nError       : 80004005\nErrorMessage: Unspecified error\n"
@@ -429,8 +434,8 @@ TEST_F(UiStartup, AnOpeningFailureStopsTheProgramWithItsMessage)
 // A server that takes the connection and never answers: the login's check
 // connects on a worker while a wait window shows and the interface thread
 // keeps turning (a timer of that thread sees the window); the bounded wait
-// ends in the server's own message, said once, and the program ends without
-// offering to make a base.
+// ends in the server's own message, said once, and the login is offered
+// again with the name, without offering to make a base.
 TEST_F(UiStartup, ASilentServerIsWaitedForOnAWorkerAndNamedWhenTheWaitEnds)
 {
     kalvor::testsupport::SilentPort silent;
@@ -450,8 +455,10 @@ TEST_F(UiStartup, ASilentServerIsWaitedForOnAWorkerAndNamedWhenTheWaitEnds)
     watch.start();
     {
         CKalvorApp app(ini);
-        app.SetLoginRunner(Typing(QStringLiteral("demo"), QString()));
+        QStringList offered;
+        app.SetLoginRunner(OnceThenLeave(Typing(QStringLiteral("demo"), QString()), &offered));
         EXPECT_FALSE(app.InitInstance({}));
+        EXPECT_EQ(offered, (QStringList{QString(), QStringLiteral("demo")}));
         EXPECT_FALSE(app.Base()->IsOpen());
         EXPECT_FALSE(app.MainFrame()->isVisible());
     }
@@ -623,6 +630,43 @@ TEST_F(UiStartup, OnAServerMakingAndRestoringABaseDropsNoOtherBase)
     db::UseServer({});
 }
 
+// A base on the server whose rights the login was not given (a restore's
+// new database before its maker gives them again): the login says so in the
+// program's words, naming the base, the login and who gives the right,
+// never the server's statement or its English, and is offered again with
+// the name; the program goes on until the user leaves the login.
+TEST_F(UiStartup, OnAServerABaseWithoutTheLoginsRightsIsSaidInItsOwnWordsAndTheLoginOfferedAgain)
+{
+    namespace ib = kalvor::infobase;
+    const QString server = qEnvironmentVariable("KALVOR_TEST_SERVER");
+    if (server.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL server for the tests";
+    kalvor::db::UseServer({server, 0, QString()});
+    ib::DeleteBase(folder, QStringLiteral("norights"));
+    MakeTestBase(folder, QStringLiteral("norights"));
+    servertest::MakeLoginRole(QStringLiteral("kalvor_clerk"), false);
+    WriteIni(QStringLiteral("[Application]\npath=%1\n[SQL]\nserver=%2\n").arg(folder, server));
+    MessageRecorder boxes;
+    {
+        const servertest::LoggedInAs clerk(QStringLiteral("kalvor_clerk"));
+        CKalvorApp app(ini);
+        QStringList offered;
+        app.SetLoginRunner(OnceThenLeave(Typing(QStringLiteral("norights"), QString()), &offered));
+        EXPECT_FALSE(app.InitInstance({}));
+        EXPECT_EQ(offered, (QStringList{QString(), QStringLiteral("norights")}));
+        EXPECT_FALSE(app.Base()->IsOpen());
+        app.ExitInstance();
+    }
+    EXPECT_EQ(boxes.Texts(),
+              QStringList{QStringLiteral("База данных norights не открыта.\nНет права на работу с базой данных "
+                                         "norights: пользователю kalvor_clerk сервера базы данных %1 не даны права на "
+                                         "ее таблицы. Их дает пользователь, создавший или восстановивший базу "
+                                         "данных, после каждого восстановления заново.")
+                              .arg(server)});
+    ib::DeleteBase(folder, QStringLiteral("norights"));
+    kalvor::db::UseServer({});
+}
+
 // A workstation whose base another one opened while the server was away
 // longer than its lease is told at once which base, on the interface thread,
 // and its base and screens stay as they are until the user decides.
@@ -685,8 +729,10 @@ TEST_F(UiStartup, AFileThatIsNotABaseIsReportedAndLeftAsItWas)
     }
     MessageRecorder boxes;
     CKalvorApp app(ini);
-    app.SetLoginRunner(Typing(QStringLiteral("demo"), QString()));
+    QStringList offered;
+    app.SetLoginRunner(OnceThenLeave(Typing(QStringLiteral("demo"), QString()), &offered));
     EXPECT_FALSE(app.InitInstance({}));
+    EXPECT_EQ(offered, (QStringList{QString(), QStringLiteral("demo")})); // offered again
     EXPECT_FALSE(app.Base()->IsOpen());
     EXPECT_FALSE(app.MainFrame()->isVisible());
     ASSERT_EQ(boxes.boxes.size(), 1u);

@@ -6,6 +6,7 @@
 #include "infobase/InfoBaseDb.h"
 #include "platform/Db.h"
 #include "shell/ui/CKalvorApp.h"
+#include "shell/ui/CLoginDlg.h"
 #include "shell/ui/KalvorMessageBox.h"
 #include "shell/ui/NullableDateEdit.h"
 #include "support/TestFixture.h"
@@ -15,6 +16,7 @@
 #include <QCalendarWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -117,6 +119,22 @@ std::string DoublesChanged(const std::array<double, N>& before, const std::array
 
 // Shows a top-level widget and makes it the active window, so that its
 // window shortcuts act on key presses.
+// A login that the user goes through once: `first` runs at the login's
+// first showing, and every later showing (a base that could not be opened
+// offers the login again) is left with Esc. `offered` gets the base name
+// each showing offered.
+inline CKalvorApp::LoginRunner OnceThenLeave(CKalvorApp::LoginRunner first, QStringList* offered)
+{
+    return [first = std::move(first), offered](CLoginDlg& dlg) {
+        offered->append(dlg.BaseEdit()->text());
+        if (offered->size() == 1)
+            return first(dlg);
+        dlg.show();
+        QTest::keyClick(dlg.BaseEdit(), Qt::Key_Escape);
+        return dlg.result();
+    };
+}
+
 inline bool ShowActive(QWidget* w)
 {
     w->show();

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -195,12 +196,14 @@ TEST(Messages, TablesAndErrors)
     EXPECT_STREQ(te.what(), "Ошибка при открытии файла /base/swap");
 }
 
-// The server's failures that the user meets as they are say the same on
-// every path that shows a database error: in Russian alone, without the
-// codes, with what the caller was doing when it names it (a screen's save,
-// the month change) and without it where nothing was named (the login); a
-// COMMIT cut with its outcome not known is never said to be unsaved. Other
-// errors keep the box with the codes.
+// The server's failures say the same on every path that shows a database
+// error: in Russian alone, without the codes, the server's English or a
+// statement, with what the caller was doing when it names it (a screen's
+// save, the month change, the restore) and without it where nothing was
+// named (the login); a COMMIT cut with its outcome not known is never said
+// to be unsaved. With the bases on a server that holds for every failure but
+// a refusal of a write; a base file's other errors keep the box with the
+// codes.
 TEST(Messages, TheServersFailuresAreSaidInRussianAloneOnEveryPath)
 {
     const QString card = QStringLiteral("Карточка работника Таб.N 1008 Николаев А. А.");
@@ -220,12 +223,26 @@ TEST(Messages, TheServersFailuresAreSaidInRussianAloneOnEveryPath)
         db::DbError(db::E_DB_CONNECTION_LOST, lost, QStringLiteral("server closed"), QStringLiteral("Kalvor.Db"))
             .inDoubt({QStringLiteral("card"), QByteArray("1234"), true});
     const QString header = QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\n");
+    const QString earlierNotKnown = QStringLiteral(
+        "Сохранены ли предыдущие изменения, пока не известно: сервер базы данных ждет ответа резервного сервера, "
+        "который не отвечает, и не подтверждает запись. Ничего не записано. Повторите, когда сервер ответит, или "
+        "закройте базу и откройте ее снова.");
+    const QString noRight = QStringLiteral(
+        "Нет права на работу с базой данных demo: пользователю clerk сервера базы данных 127.0.0.1:54064 не даны "
+        "права на ее таблицы. Их дает пользователь, создавший или восстановивший базу данных, после каждого "
+        "восстановления заново.");
+    const QString toolFailed = QStringLiteral(
+        "Программа pg_restore сервера базы данных завершилась с ошибкой; ее сообщение записано в файл console.log.");
     struct Row {
         const char* path;
         db::DbError error;
         QString what;
         QString said;
+        bool russianAlone = true;
     };
+    const db::ServerAddress fileBases = db::Server();
+    db::UseServer({QStringLiteral("127.0.0.1"), 54064, QString()});
+    const auto bases = qScopeGuard([&] { db::UseServer(fileBases); });
     const auto error = [](std::uint32_t code, const QString& message) {
         return db::DbError(code, message, QStringLiteral("127.0.0.1:54064: card"), QStringLiteral("Kalvor.Db"));
     };
@@ -252,13 +269,37 @@ TEST(Messages, TheServersFailuresAreSaidInRussianAloneOnEveryPath)
          QStringLiteral("Извините, переход на следующий месяц не выполнен. Попробуйте еще раз."),
          header + QStringLiteral("Извините, переход на следующий месяц не выполнен. Попробуйте еще раз.\n") + lost},
         {"another server error", error(db::E_DB_FAIL, QStringLiteral("Ошибка сервера базы данных 127.0.0.1:54064")),
+         notSaved, header + notSaved + QStringLiteral("\nОшибка сервера базы данных 127.0.0.1:54064")},
+        {"a second save while the server holds the first one's commit",
+         db::DbError(db::E_DB_FAIL, earlierNotKnown, QStringLiteral("demo"), QStringLiteral("Kalvor.Base")), notSaved,
+         header + notSaved + QLatin1Char('\n') + earlierNotKnown},
+        {"the base's tables refused to the login at the opening",
+         db::DbError(db::E_DB_NO_RIGHT, noRight, QString(), QStringLiteral("Kalvor.Db"),
+                     QStringLiteral("SELECT token FROM dbo.lock_h WHERE id = 1")),
+         QString(), header + noRight},
+        {"the restore's tool failed",
+         db::DbError(db::E_DB_FAIL, toolFailed, QStringLiteral("pg_restore: error: could not execute query: ERROR:  x"),
+                     QStringLiteral("Kalvor.Db")),
+         QStringLiteral("База данных demo не восстановлена."),
+         header + QStringLiteral("База данных demo не восстановлена.\n") + toolFailed},
+        {"a write refused by the server",
+         db::DbError(db::E_DB_ENGINE | 19, QStringLiteral("Ошибка сервера базы данных 127.0.0.1:54064"),
+                     QStringLiteral("ERROR:  null value in column \"rec\" violates not-null constraint"),
+                     QStringLiteral("Kalvor.Db")),
          notSaved,
-         header + QStringLiteral("Error       : 80004005\nErrorMessage: Ошибка сервера базы данных "
-                                 "127.0.0.1:54064\nDescription : 127.0.0.1:54064: card\nSource      : Kalvor.Db\n")},
+         header + notSaved +
+             QStringLiteral("\nБаза данных отказала в записи: null value in column \"rec\" violates not-null "
+                            "constraint"),
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
         EXPECT_EQ(DbErrorText(row.error, row.what), row.said);
-        EXPECT_EQ(SaidOfTheServerInRussianAlone(row.error), row.error.code() != db::E_DB_FAIL);
+        EXPECT_EQ(SaidOfTheServerInRussianAlone(row.error), row.russianAlone);
     }
+    // A base file's failure keeps the box with the codes.
+    db::UseServer(fileBases);
+    const db::DbError fileError = error(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"));
+    EXPECT_FALSE(SaidOfTheServerInRussianAlone(fileError));
+    EXPECT_EQ(DbErrorText(fileError, notSaved), ComErrorText(fileError));
 }

@@ -236,29 +236,12 @@ bool CKalvorApp::StartUp(const QStringList& arguments)
             offered = names.first();
     }
 
-    // 5. The login, with the frame hidden.
+    // 5. The login, with the frame hidden; 6. the base opened when it exists.
     m_frame->hide();
-    const QString folder = m_doc->infoBase.workFolder;
-    CLoginDlg login(
-        offered, [this](const QString& name) { return CheckLoginBase(name); }, nullptr,
-        [folder](const QString& name) { return kalvor::infobase::NewBaseNameRefusal(folder, name); });
-    if (m_loginRunner(login) != QDialog::Accepted)
+    QString password;
+    bool existed = false;
+    if (!LogIn(offered, password, existed))
         return false;
-    m_config.base = login.BaseName();
-    // A server's base was asked for by the login already.
-    const bool existed = login.BaseExists() && (kalvor::db::ServerInUse() || m_base->Exists(m_config.base));
-
-    // 6. Names into the document; open the base when it exists.
-    m_doc->infoBase.baseName = m_config.base;
-    if (existed && m_loginFailure) {
-        ShowBaseFailure(*m_loginFailure);
-        m_frame->close();
-        return false;
-    }
-    if (existed) {
-        if (!OpenChosenBase())
-            return false;
-    }
     m_doc->NotifyBaseChosen();
 
     // 7. A wrong password ends the program without a message; a stored
@@ -269,7 +252,7 @@ bool CKalvorApp::StartUp(const QStringList& arguments)
         m_base->Close();
         return false;
     }
-    if (existed && !m_base->AcceptPassword(login.Password())) {
+    if (existed && !m_base->AcceptPassword(password)) {
         m_base->Close();
         return false;
     }
@@ -321,6 +304,28 @@ BaseFailure CKalvorApp::ReachBase(const QString& name)
     return reached;
 }
 
+bool CKalvorApp::LogIn(QString offered, QString& password, bool& existed)
+{
+    const QString folder = m_doc->infoBase.workFolder;
+    for (;;) {
+        CLoginDlg login(
+            offered, [this](const QString& name) { return CheckLoginBase(name); }, nullptr,
+            [folder](const QString& name) { return kalvor::infobase::NewBaseNameRefusal(folder, name); });
+        if (m_loginRunner(login) != QDialog::Accepted)
+            return false;
+        m_config.base = login.BaseName();
+        password = login.Password();
+        // A server's base was asked for by the login already.
+        existed = login.BaseExists() && (kalvor::db::ServerInUse() || m_base->Exists(m_config.base));
+        m_doc->infoBase.baseName = m_config.base;
+        if (existed && m_loginFailure)
+            ShowBaseFailure(*m_loginFailure);
+        else if (!existed || OpenChosenBase())
+            return true;
+        offered = m_config.base;
+    }
+}
+
 bool CKalvorApp::OpenChosenBase()
 {
     BaseFailure f = ReachBase(m_doc->infoBase.baseName);
@@ -328,7 +333,6 @@ bool CKalvorApp::OpenChosenBase()
         f = m_base->Open(m_doc->infoBase.baseName);
     if (f.failed) {
         ShowBaseFailure(f);
-        m_frame->close();
         return false;
     }
     ReadReferenceFiles(*m_doc);

@@ -91,6 +91,12 @@ public:
 private:
     void RegisterShellCommands();
     bool StartUp(const QStringList& arguments);
+    // The login until a base of its name opens or is missing (to be made or
+    // restored from the main panel): a base that cannot be opened (a
+    // server's refusal, one out of reach, a file that is no base) is said
+    // and the login offered again with its name. False when the user leaves
+    // the login; else the password typed, and whether the base existed.
+    bool LogIn(QString offered, QString& password, bool& existed);
     bool OpenChosenBase();
     // The login's check of the name: whether the base exists. A server's base
     // is reached on a worker (BaseService::Reach) while a wait window shows;

@@ -165,9 +165,11 @@ BaseFailure InfoBaseService::Open(const QString& name)
         return BaseFailure::From(e);
     }
     TellWhenHeldElsewhere(name);
-    // What a stopped or killed restore left on the server, now that it answers.
+    // What a stopped or killed restore left on the server, now that it
+    // answers; what another login made is left to it, and said.
     if (db::ServerInUse())
-        db::DropLeftoverServerBases();
+        for (const db::LeftoverServerBase& left : db::DropLeftoverServerBases())
+            KalvorMessageBox(db::LeftoverServerBaseText(left), MB_OK | MB_ICONWARNING);
     return {};
 }
 
@@ -246,16 +248,14 @@ BaseFailure InfoBaseService::RestoreOnServer(const QString& name, const QString&
         db::RestoreServerBase(fromFile, temp->name());
         temp->renameTo(database);
     } catch (const db::DbError& error) {
-        // A stopped restore does not wait on a server that may not answer:
-        // its temporary database is dropped at a later opening
-        // (db::DropLeftoverServerBases) once its lock has gone.
-        if (temp && error.code() != db::E_DB_STOPPED) {
-            try {
-                temp->drop();
-            } catch (const db::DbError&) {
-            }
-        }
-        return RestoreFailure(error);
+        // A stopped restore does not wait on a server that may not answer,
+        // nor does a drop that fails: the temporary database is then said to
+        // stay until its maker's next opening drops it
+        // (db::DropLeftoverServerBases).
+        BaseFailure failed = RestoreFailure(error);
+        if (const QString left = temp ? temp->dropOrTellLeft() : QString(); !left.isEmpty())
+            failed.message += QLatin1Char('\n') + left;
+        return failed;
     }
     return {};
 }

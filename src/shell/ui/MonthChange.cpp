@@ -83,13 +83,12 @@ int MakeBaseArchive(const ArchiveJob& job, QString* error)
     try {
         kalvor::db::BackupFileTo(job.baseFile, baseCopy);
     } catch (const kalvor::db::DbError& e) {
-        const QString said = QStringLiteral("%1\n%2").arg(e.message(), e.description());
-        // The server's tool speaks its own language: what failed leads.
+        // A server's copy is said in the program's words alone, naming the
+        // base not copied; the tool's own words are in the console log.
         if (onServer)
-            return failClean(QStringLiteral("Архивная копия базы %1 не сделана: %2\n")
-                                 .arg(kalvor::db::ServerDatabaseOf(job.baseFile), baseCopy) +
-                             said);
-        return failClean(said);
+            return failClean(QStringLiteral("Копия базы данных %1 не сделана.\n%2")
+                                 .arg(kalvor::db::ServerDatabaseOf(job.baseFile), e.message()));
+        return failClean(QStringLiteral("%1\n%2").arg(e.message(), e.description()));
     }
     for (const QString& name : ib::CRefFiles::FileNames()) {
         const QString from = job.workFolder + name;
