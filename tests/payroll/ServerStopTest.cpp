@@ -42,11 +42,11 @@ namespace {
 
 using servertest::kStopLimitMs;
 constexpr int kEmployees = 30;
-// When a hung server resumes whatever happened: past the stop's bound
-// stretched by any load a test machine sees.
+// When a hung server resumes whatever happened: three times the stop's bound
+// at its most stretched (servertest::kMostSlowness).
 constexpr int kResumeAnywayMs = 120'000;
 constexpr const char* kWaitedForTheServer =
-    "; the work ended only once the server resumed: the program waited on the server, not on the machine";
+    "the work ended only once the server resumed: the program waited on the server, not on the machine";
 
 class ServerStop : public servertest::ClusterTest {
 protected:
@@ -156,7 +156,8 @@ TEST_F(ServerStop, TheMonthChangeOnAHungServerStopsWithinFiveSecondsAndLeavesThe
     hanging.resume();
     ASSERT_TRUE(escaped) << "the server never hung";
     EXPECT_GE(stopMs, 0);
-    EXPECT_TRUE(slowness.within("the stop", stopMs, kStopLimitMs)) << (resumedAnyway ? kWaitedForTheServer : "");
+    EXPECT_FALSE(resumedAnyway) << kWaitedForTheServer;
+    EXPECT_TRUE(slowness.within("the stop", stopMs, kStopLimitMs));
     EXPECT_EQ(result, -1);
     const QStringList texts = boxes.Texts();
     EXPECT_TRUE(texts.contains(CChgRepPerDlg::StopQuestion())) << texts.join(QLatin1Char('|')).toStdString();
@@ -267,7 +268,8 @@ TEST_F(ServerStop, TheCalculationsStoreOnAHungServerStopsWithinFiveSecondsAndKee
     EXPECT_TRUE(QTest::qWaitFor([&] { return !done.empty(); }, 2 * kResumeAnywayMs));
     hanging.resume();
     ASSERT_GE(stopMs, 0) << "the server never hung";
-    EXPECT_TRUE(slowness.within("the stop", stopMs, kStopLimitMs)) << (resumedAnyway ? kWaitedForTheServer : "");
+    EXPECT_FALSE(resumedAnyway) << kWaitedForTheServer;
+    EXPECT_TRUE(slowness.within("the stop", stopMs, kStopLimitMs));
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0].first, platform::TASK_FAILED);
     ASSERT_EQ(boxes.boxes.size(), 1u);

@@ -384,8 +384,8 @@ TEST_F(ServerStop, EscStopsTheMonthChangesCopyWhileTheServerHangs)
     const qint64 stopMs = sinceStop.elapsed();
     hanging.resume();
     ASSERT_TRUE(escaped) << "the server never hung";
-    EXPECT_TRUE(slowness.within("the stop", stopMs, kStopLimitMs))
-        << (resumedAnyway ? "; the copy ended only once the server resumed: the program waited on the server" : "");
+    EXPECT_FALSE(resumedAnyway) << "the copy ended only once the server resumed: the program waited on the server";
+    EXPECT_TRUE(slowness.within("the stop", stopMs, kStopLimitMs));
     EXPECT_LT(result, 0);
     EXPECT_EQ(dlg.ErrorText(), CArchProcDlg::StoppedText());
     EXPECT_FALSE(QFileInfo::exists(job.archiveFolder));
