@@ -17,6 +17,8 @@
 // Through a delaying proxy (python3 tools/netdelay.py 50 <folder>/.s.PGSQL.5432
 // prints its port), KALVOR_BENCH_THROUGH=127.0.0.1:<port> besides: the bases
 // are made on the server directly and the operations go through the proxy.
+// KALVOR_BENCH_EMPLOYEES gives other sizes than 50 and 200 (e.g. 1000, or
+// 50,1000).
 //
 // The bases are the test fixture's (payroll/FixtureBaseFile.h), made on the
 // server in a temporary working folder and dropped afterwards; the last
@@ -34,6 +36,7 @@
 #include "payroll/MonthChange.h"
 #include "payroll/ui/PersonalAccount.h"
 #include "platform/Db.h"
+#include "platform/DbBases.h"
 #include "platform/DbTestHooks.h"
 #include "platform/DbTransaction.h"
 #include "platform/TaskThread.h"
@@ -119,6 +122,11 @@ std::vector<Operation> Operations()
         {"the personal account",
          [](PayrollDoc& d) { RecomputeEmployee(d, d.infoBase.list[d.infoBase.list.size() / 2].tabN()); }},
         {"the calculation", [](PayrollDoc& d) { Calculate(d); }},
+        {"the month change's copy (pg_dump)",
+         [](PayrollDoc& d) {
+             QTemporaryDir copyFolder;
+             db::DumpServerBase(db::ServerDatabaseOf(BaseFile(d.infoBase)), copyFolder.filePath(QStringLiteral("copy")));
+         }},
         {"the month change",
          [](PayrollDoc& d) { MoveEmployeesToNextMonth(d.infoBase.config.reportingKey().next().value(), [] {}, d); }},
         {"the close", [](PayrollDoc& d) { CloseBase(d.infoBase); }},
@@ -218,13 +226,20 @@ int main(int argc, char** argv)
     const db::ServerAddress operations = through.isEmpty() ? db::Server() : ServerOf(through);
     const ScopedToday today(QDate(2026, 3, 15));
     QTemporaryDir folder;
-    const std::vector<int> sizes{50, 200};
+    // KALVOR_BENCH_EMPLOYEES=1000 (or "50,1000"): other sizes than 50 and 200.
+    std::vector<int> sizes{50, 200};
+    if (const QString wanted = qEnvironmentVariable("KALVOR_BENCH_EMPLOYEES"); !wanted.isEmpty()) {
+        sizes.clear();
+        for (const QString& size : wanted.split(QLatin1Char(','), Qt::SkipEmptyParts)) sizes.push_back(size.toInt());
+    }
     std::vector<std::vector<Measured>> bySize;
     for (const int employees : sizes) {
         bySize.push_back(MeasureOperations(folder.path(), employees, operations));
         bySize.back().push_back(MeasureRestore(folder.path(), employees, operations));
     }
-    std::printf("%-42s %30s %30s\n", "round trips / statements / sessions / ms", "50 employees", "200 employees");
+    std::printf("%-42s", "round trips / statements / sessions / ms");
+    for (const int employees : sizes) std::printf(" %20d employees", employees);
+    std::printf("\n");
     std::vector<const char*> names;
     for (const Operation& op : Operations()) names.push_back(op.name);
     names.push_back("the restore of a base file's copy");

@@ -326,8 +326,9 @@ void sendTableRows(const QSqlDatabase& source, const QSqlDatabase& target, const
         if (inGroup == 0 && !deleteUnsent)
             return;
         deleteUnsent = false;
-        group->naming(refused).whenTaken([&done, table, taken = inGroup] {
+        group->naming(refused).whenTaken([&done, table, &t, taken = inGroup] {
             done.table = table;
+            done.what = TableContentText(t.name);
             done.rows += taken;
         });
         group->run();
@@ -610,14 +611,12 @@ QString CloseBase(const CInfoBase& base)
             thread.run([] { db::Connection::closeAllForThread(); });
     };
     closeAllOf(base.worker);
-    // A record reader may still be opening its session for a run that
-    // stopped while the server did not answer (nothing cuts an opening): the
-    // close waits for it as long as a screen waits on a silent server, and is
-    // left queued after it beyond that.
-    for (platform::WorkerThread& reader : base.recordReaders)
-        if (reader.started())
-            reader.runWithin([] { db::Connection::closeAllForThread(); },
-                             std::chrono::milliseconds(db::kServerSilenceMilliseconds));
+    // The record readers are free once their run has ended (it waits for
+    // them): their closes run together, waited for as long as a screen waits
+    // on a silent server altogether, and a close not run by then is left
+    // queued.
+    platform::WorkerThread::runOnEach(base.recordReaders, [] { db::Connection::closeAllForThread(); },
+                                      std::chrono::milliseconds(db::kServerSilenceMilliseconds));
     Clock::setReferenceYear(&base, 0);
     return base.lock.release();
 }

@@ -6,10 +6,10 @@
 #include "platform/DbTransaction.h"
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,23 +39,22 @@ struct FedRecord {
 // They are handed over in batches of a range's consecutive records, one lock
 // and one notification a batch.
 //
-// What the readers and the run share is held by both (ReadersShare), so that
-// a reader still opening its session when the reading ends may be left to
-// end on its own: the opening of a session cannot be cut, and a server that
-// hangs meanwhile would hold the run's end until it answered. Such a reader
-// reads nothing once its session is open.
+// The readers work under the reading's own stop, set by the run's stop and
+// by the end of the reading: a reader opening its session gives up at once,
+// one waiting on the server is cut as a stopped worker's work is, so that
+// the end of the reading waits for every reader within that bound and the
+// next run finds them free.
 class ServerRecordReader {
 public:
     using Readers = decltype(CInfoBase::recordReaders);
 
     // The records of the slots (rising) of the base in that view of it.
     ServerRecordReader(Readers& readers, const QString& base, const QString& view, std::vector<int> wanted)
-        : m_share(std::make_shared<ReadersShare>(std::move(wanted))), m_stop(db::ServerStopScope::current())
+        : m_share(std::make_shared<ReadersShare>(std::move(wanted))), m_stop(db::ServerStopScope::current()),
+          m_runStopped(m_stop, [share = m_share] { share->end(); })
     {
-        // The readers wait on the server for the run: its stop ends their waits too.
         // A reader without a range is not asked at all: it would open a
         // session and a transaction for nothing.
-        const std::stop_token stop = m_stop;
         for (std::size_t r = 0; r < kReaders; ++r) {
             ReadersShare& share = *m_share;
             const std::lock_guard lock(share.mutex);
@@ -63,18 +62,14 @@ public:
                 share.parts[r].ended = true;
                 continue;
             }
-            const bool posted = readers[r].post([share = m_share, base, view, r, stop] {
+            const bool posted = readers[r].post([share = m_share, base, view, r] {
                 {
-                    const db::ServerStopScope work(stop);
+                    const db::ServerStopScope work(share->stop.get_token());
                     share->read(base, view, r);
                 }
-                const std::lock_guard done(share->mutex);
-                --share->running;
-                share->changed.notify_all();
+                share->finish(r);
             });
-            if (posted) {
-                ++share.running;
-            } else {
+            if (!posted) {
                 share.parts[r].ended = true;
                 share.parts[r].failure = std::make_exception_ptr(
                     db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка базы данных"),
@@ -82,15 +77,15 @@ public:
             }
         }
     }
-    // Ends the reading: waits for every reader but those still opening their
-    // sessions, which end on their own.
+    // Ends the reading: stops the readers and waits for their ends.
     ~ServerRecordReader()
     {
         ReadersShare& share = *m_share;
+        share.end();
         std::unique_lock lock(share.mutex);
-        share.stop = true;
-        share.changed.notify_all();
-        share.changed.wait(lock, [&] { return share.running == share.opening; });
+        share.changed.wait(lock, [&] {
+            return std::all_of(share.parts.begin(), share.parts.end(), [](const Part& part) { return part.ended; });
+        });
     }
 
     // The next record, in the order of the slots; throws what the reading met.
@@ -137,46 +132,32 @@ private:
             }
         }
 
-        // The reader's session, or none when the reading ended while it was
-        // being opened.
-        std::optional<QSqlDatabase> openSession(const QString& base)
+        // Sets the reading's stop and wakes every wait on it.
+        void end()
         {
             {
                 const std::lock_guard lock(mutex);
-                if (stop)
-                    return std::nullopt;
-                ++opening;
+                stop.request_stop();
             }
-            struct Opened {
-                ReadersShare& share;
-                ~Opened()
-                {
-                    const std::lock_guard lock(share.mutex);
-                    --share.opening;
-                }
-            } opened{*this};
-            QSqlDatabase db = db::Connection::forThread(base);
-            if (stop)
-                return std::nullopt;
-            return db;
+            changed.notify_all();
         }
+
+        bool stopped() const { return stop.get_token().stop_requested(); }
 
         void read(const QString& base, const QString& view, std::size_t reader)
         {
             RecordBatch batch; // read whole and not handed over yet
             try {
-                const std::optional<QSqlDatabase> db = openSession(base);
-                if (!db)
-                    return finish(reader);
-                db::Transaction reading(*db, db::Transaction::Read);
-                db::TakeView(*db, view);
-                db::PreferIndexLookups(*db);
+                const QSqlDatabase db = db::Connection::forThread(base);
+                db::Transaction reading(db, db::Transaction::Read);
+                db::TakeView(db, view);
+                db::PreferIndexLookups(db);
                 for (std::size_t r = reader; r < ranges.size(); r += kReaders) {
                     const auto [begin, end] = ranges[r];
-                    BulkEmployeeLoader loader(*db, BAll, BulkEmployeeLoader::View::Callers,
+                    BulkEmployeeLoader loader(db, BAll, BulkEmployeeLoader::View::Callers,
                                               SlotsFromTo{wanted[begin], wanted[end - 1]});
                     for (std::size_t at = begin; at < end; ++at) {
-                        if (stop)
+                        if (stopped())
                             return;
                         FedRecord fed;
                         fed.rec.waria.assign(std::size_t(EmployeeRecord::ArchiveCapacity), WariaEntry{});
@@ -195,7 +176,6 @@ private:
                     parts[reader].ready.push_back(std::move(batch));
                 parts[reader].failure = std::current_exception();
             }
-            finish(reader);
         }
 
         void finish(std::size_t reader)
@@ -213,8 +193,8 @@ private:
         {
             std::unique_lock lock(mutex);
             Part& part = parts[reader];
-            changed.wait(lock, [&] { return part.ready.size() < kQueuedBatches || stop; });
-            if (stop)
+            changed.wait(lock, [&] { return part.ready.size() < kQueuedBatches || stopped(); });
+            if (stopped())
                 return false;
             part.ready.push_back(std::exchange(batch, {}));
             lock.unlock();
@@ -227,21 +207,16 @@ private:
         std::mutex mutex;
         std::condition_variable changed;
         std::vector<Part> parts; // one per reader
-        std::atomic<bool> stop{false}; // set under the lock; the readers also look between records
-        std::size_t running = 0; // readers' jobs not ended yet
-        std::size_t opening = 0; // of those, the ones opening their sessions
+        // The reading's stop, set under the lock; the readers' server work
+        // ends with it, and they also look at it between records.
+        std::stop_source stop;
     };
 
     // The current range's next batch, to be handed over record by record.
-    // The run's stop ends the wait for it: a reader may be held by a server
-    // that does not answer while opening its session, which no stop cuts.
+    // The run's stop (which stops the reading) ends the wait for it.
     void takeBatch()
     {
         ReadersShare& share = *m_share;
-        const std::stop_callback wake(m_stop, [&share] {
-            const std::lock_guard lock(share.mutex);
-            share.changed.notify_all();
-        });
         std::unique_lock lock(share.mutex);
         Part& part = share.parts[m_range % kReaders];
         share.changed.wait(lock, [&] { return !part.ready.empty() || part.ended || m_stop.stop_requested(); });
@@ -262,6 +237,7 @@ private:
 
     const std::shared_ptr<ReadersShare> m_share;
     const std::stop_token m_stop; // the run's
+    const std::stop_callback<std::function<void()>> m_runStopped; // stops the reading
     // The caller's side (its thread alone): the batch being handed over, the
     // range handed over now, the records handed over.
     RecordBatch m_handed;

@@ -97,6 +97,8 @@ QString BaseHeldText(const QString& name);
 struct RowsCopied {
     int table = 0; // the table being copied, from 1
     int tables = 0;
+    QString what; // what that table holds, in the user's words
+
     qint64 rows = 0; // the rows copied of every table so far
     qint64 total = 0;
     // What the restore does: makes the server's base and its tables, copies

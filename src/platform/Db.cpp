@@ -19,6 +19,7 @@
 #include <QSqlError>
 #include <QThread>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <array>
@@ -159,8 +160,7 @@ void countStatement(const QSqlDatabase& db, const QString& sql)
     }
     if (injectedDisconnectCountdown > 0 && --injectedDisconnectCountdown == 0 && IsServer(db)) {
         readDueAnswer(db);
-        QSqlQuery end(db);
-        end.exec(QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid())"));
+        PQclear(PQexec(serverSession(db), "SELECT pg_terminate_backend(pg_backend_pid())"));
     }
     if (injectedFailureCountdown <= 0)
         return;

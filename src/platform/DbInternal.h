@@ -25,6 +25,7 @@
 #include <vector>
 
 struct pg_conn;
+class QSqlDriver;
 struct pg_result;
 
 namespace kalvor::db {
@@ -347,6 +348,8 @@ public:
     QString toString(int column) const;
     // A null value is an invalid QVariant.
     QVariant value(int column) const;
+    // The names of the columns of the last run's rows.
+    QStringList columnNames() const;
 
 private:
     // What execTogether sent for each query: whether it was prepared, and
@@ -394,6 +397,12 @@ private:
 
 // The libpq session under a server connection; null for any other.
 pg_conn* serverSession(const QSqlDatabase& db);
+// Whether the driver is that of a server connection.
+bool isServerDriver(const QSqlDriver* driver);
+// The session, opened by the program (bounded, its stop watched), as the
+// thread's QtSql connection of that name to the database; the connection
+// owns it from then on.
+QSqlDatabase adoptServerSession(const QString& connectionName, const QString& database, pg_conn* session);
 
 } // namespace detail
 } // namespace kalvor::db

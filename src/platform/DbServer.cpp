@@ -21,7 +21,6 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -32,6 +31,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -160,19 +160,31 @@ DbError connectFailure(const QString& serverText, const QString& database)
 // The program and the workstation, as the server lists the sessions.
 QString applicationName() { return QStringLiteral("Kalvor (%1)").arg(QSysInfo::machineHostName()).left(63); }
 
+// What a session serves: a base's connection (the screens', a worker's, a
+// record reader's) or the program's own work beside it (the base lock, a
+// question, a statement of base management).
+enum class SessionKind { Base, Own };
+
 // The settings of every connection besides the address and the database:
 // the wait for an answer, keepalive, and the application name that shows the
 // administrator which program and workstation holds a session.
-std::vector<std::pair<QString, QString>> connectionSettings()
+std::vector<std::pair<QString, QString>> connectionSettings(SessionKind kind)
 {
     // The server's notices ("does not exist, skipping") are no news to the user.
-    const QString serverOptions = QStringLiteral("-c client_min_messages=warning -c tcp_keepalives_idle=%1 "
-                                                 "-c tcp_keepalives_interval=%2 -c tcp_keepalives_count=%3")
-                                      .arg(kKeepaliveIdle)
-                                      .arg(kKeepaliveInterval)
-                                      .arg(kKeepaliveCount);
+    // Dates in the form the program reads them; a base's connection also
+    // finds the tables without their schema and waits for a row lock as a
+    // base file waits: all of it given with the login, no round trip.
+    QString serverOptions = QStringLiteral("-c client_min_messages=warning -c tcp_keepalives_idle=%1 "
+                                           "-c tcp_keepalives_interval=%2 -c tcp_keepalives_count=%3 "
+                                           "-c DateStyle=ISO -c TimeZone=UTC")
+                                .arg(kKeepaliveIdle)
+                                .arg(kKeepaliveInterval)
+                                .arg(kKeepaliveCount);
+    if (kind == SessionKind::Base)
+        serverOptions += QStringLiteral(" -c search_path=dbo,public -c lock_timeout=%1").arg(kBusyWaitMilliseconds);
     std::vector<std::pair<QString, QString>> settings = {
         {QStringLiteral("connect_timeout"), QString::number(kConnectSeconds)},
+        {QStringLiteral("client_encoding"), QStringLiteral("UTF8")},
         {QStringLiteral("keepalives"), QStringLiteral("1")},
         {QStringLiteral("keepalives_idle"), QString::number(kKeepaliveIdle)},
         {QStringLiteral("keepalives_interval"), QString::number(kKeepaliveInterval)},
@@ -184,62 +196,140 @@ std::vector<std::pair<QString, QString>> connectionSettings()
     return settings;
 }
 
-void applyAddress(QSqlDatabase& db, const ServerAddress& server)
-{
-    db.setHostName(server.host);
-    if (server.port > 0)
-        db.setPort(server.port);
-    // The driver hands the settings to libpq as "key='value'" pairs.
-    QStringList options;
-    for (const auto& [key, value] : connectionSettings()) {
-        QString quoted = value;
-        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
-        options << key + QStringLiteral("='") + quoted + QLatin1Char('\'');
+// The keywords and values of libpq for a session to the database.
+struct SessionParameters {
+    std::vector<QByteArray> keys, values;
+    std::vector<const char*> k, v; // null-terminated, into the two above
+
+    SessionParameters(const QString& database, SessionKind kind)
+    {
+        const ServerAddress server = Server();
+        keys = {"host", "dbname"};
+        values = {server.host.toUtf8(), database.toUtf8()};
+        if (server.port > 0) {
+            keys.emplace_back("port");
+            values.push_back(QByteArray::number(server.port));
+        }
+        for (const auto& [key, value] : connectionSettings(kind)) {
+            keys.push_back(key.toUtf8());
+            values.push_back(value.toUtf8());
+        }
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            k.push_back(keys[i].constData());
+            v.push_back(values[i].constData());
+        }
+        k.push_back(nullptr);
+        v.push_back(nullptr);
     }
-    db.setConnectOptions(options.join(QLatin1Char(';')));
+};
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+// Waits until the session's socket can be read (or written) or the deadline
+// passes; false then, or when the socket failed.
+bool waitForSocket(PGconn* session, bool forReading, Deadline deadline)
+{
+    const int socket = PQsocket(session);
+    if (socket < 0)
+        return false;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0)
+        return false;
+    pollfd polled{socket, short(forReading ? POLLIN : POLLOUT), 0};
+    return ::poll(&polled, 1, int(left)) == 1 && (polled.revents & (POLLERR | POLLNVAL)) == 0;
 }
 
-// Opens a bare connection; throws the connect failure, and refuses at once
-// once the calling worker's stop is set.
-QSqlDatabase connectTo(const QString& connectionName, const QString& database)
+// How often an opening looks at its stop while it waits for the server.
+constexpr std::chrono::milliseconds kOpeningStopLook{20};
+
+// How an opening of a session ended.
+enum class Opened { Made, Refused, TimedOut, Stopped };
+
+// Opens a session to the database by the deadline, the whole of it (the
+// address, the login, the server's start of the session) one wait of the
+// program's own, which gives up at once once the stop is set; libpq's
+// connect_timeout bounds only its own blocking opening. The session is
+// returned whatever the end (null only without memory), for its text.
+PGconn* openSession(const QString& database, SessionKind kind, Deadline deadline, const std::stop_token& stop,
+                    Opened& how)
+{
+    const SessionParameters p(database, kind);
+    PGconn* session = PQconnectStartParams(p.k.data(), p.v.data(), 0);
+    how = Opened::Refused;
+    if (!session || PQstatus(session) == CONNECTION_BAD)
+        return session;
+    PostgresPollingStatusType polled = PGRES_POLLING_WRITING;
+    while (polled != PGRES_POLLING_OK && polled != PGRES_POLLING_FAILED) {
+        // Until the socket is ready (or failed: PQconnectPoll says so), the
+        // stop or the deadline.
+        for (int ready = 0; ready == 0 || (ready < 0 && errno == EINTR);) {
+            if (stop.stop_requested()) {
+                how = Opened::Stopped;
+                return session;
+            }
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                how = Opened::TimedOut;
+                return session;
+            }
+            pollfd waited{PQsocket(session), short(polled == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            ready = ::poll(&waited, 1, int(std::min(left, kOpeningStopLook).count()));
+        }
+        polled = PQconnectPoll(session);
+    }
+    if (polled == PGRES_POLLING_OK)
+        how = Opened::Made;
+    return session;
+}
+
+// A session by the deadline, or null; for questions that must be asked
+// also after the stop.
+PGconn* connectBy(const QString& database, Deadline deadline)
+{
+    Opened how = Opened::Refused;
+    PGconn* session = openSession(database, SessionKind::Own, deadline, {}, how);
+    if (how == Opened::Made || !session)
+        return session;
+    PQfinish(session);
+    return nullptr;
+}
+
+// A connection of libpq to the database within kConnectSeconds; throws when
+// the server cannot be reached or refuses it, and as stopped (at once, also
+// in the middle of the opening) once the calling worker's stop is set.
+PGconn* connectSession(const QString& database, SessionKind kind = SessionKind::Own)
 {
     refuseWhenStopped();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
-    if (!db.isValid()) {
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
-        throw DbError(E_DB_NO_SERVER, QString::fromUtf8(kNoServerText),
-                      QStringLiteral("Нет драйвера PostgreSQL (пакет libqt6sql6-psql)"), kSource);
-    }
-    applyAddress(db, Server());
-    db.setDatabaseName(database);
-    if (!db.open()) {
-        const DbError e =
-            connectFailure(db.lastError().databaseText() + QLatin1Char(' ') + db.lastError().driverText(), database);
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
-        throw e;
-    }
-    if (PGconn* session = serverSession(db)) {
+    Opened how = Opened::Refused;
+    PGconn* session = openSession(database, kind, std::chrono::steady_clock::now() + std::chrono::seconds(kConnectSeconds),
+                                  ServerStopScope::current(), how);
+    if (how == Opened::Made) {
         try {
             RequireServerVersion(PQserverVersion(session));
         } catch (const DbError&) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connectionName);
+            PQfinish(session);
             throw;
         }
+        return session;
     }
-    return db;
+    const QString text = how == Opened::TimedOut ? QStringLiteral("timeout expired")
+                                                 : QString::fromUtf8(session ? PQerrorMessage(session) : "");
+    PQfinish(session);
+    if (how == Opened::Stopped)
+        throw stoppedError();
+    throw connectFailure(text, database);
 }
 
-void dropConnection(const QString& connectionName)
+// The same, null with the reason in errorText instead of a throw.
+PGconn* connectSession(const QString& database, QString& errorText)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-        db.close();
+    try {
+        return connectSession(database);
+    } catch (const DbError& e) {
+        errorText = e.message();
+        return nullptr;
     }
-    QSqlDatabase::removeDatabase(connectionName);
 }
 
 // Whether a statement of the program's own session failed because the
@@ -270,42 +360,29 @@ DbError maintenanceFailure(const QString& error, const QString& sql, const QStri
     return DbError(E_DB_FAIL, QStringLiteral("Ошибка сервера базы данных %1").arg(serverName()), names, kSource);
 }
 
-// Runs one statement of base management on a connection to the maintenance
-// database, closed again afterwards.
-void runOnMaintenance(const QString& sql, const QStringList& values = {})
+// Runs one statement of base management on a session to the maintenance
+// database, closed again afterwards. Such statements run neither prepared
+// nor inside a transaction: each goes as it is, by itself.
+void runOnMaintenance(const QString& sql)
 {
-    const QString name = QStringLiteral("kalvor-admin-%1").arg(sessionSerial.fetch_add(1));
-    connectTo(name, kMaintenanceBase);
+    PGconn* session = connectSession(kMaintenanceBase);
     QString error;
     bool lost = false;
     {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        const WatchedSession watched(name, serverSession(db));
-        QSqlQuery q(db);
-        // Statements of base management cannot be prepared: those without
-        // values run as they are.
-        bool ran = false;
-        if (values.isEmpty()) {
-            ran = q.exec(sql);
-        } else {
-            ran = q.prepare(sql);
-            for (const QString& value : values) q.addBindValue(value);
-            ran = ran && q.exec();
+        const WatchedSession watched(QStringLiteral("kalvor-admin-%1").arg(sessionSerial.fetch_add(1)), session);
+        PGresult* r = PQexec(session, sql.toUtf8().constData());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
+            const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+            error = QString::fromUtf8(PQerrorMessage(session)).trimmed();
+            lost = isConnectionClass(QString::fromLatin1(state)) || sessionLost(session, error);
+            if (error.isEmpty())
+                error = QStringLiteral("-");
         }
-        if (!ran) {
-            // A session that ended gives no text of the server's.
-            error = q.lastError().databaseText().trimmed().isEmpty() ? q.lastError().text() + QLatin1Char(' ')
-                                                                     : q.lastError().databaseText();
-            lost = isConnectionClass(q.lastError().nativeErrorCode()) || sessionLost(serverSession(db), error);
-        } else if (q.isSelect() && q.next() && !q.value(0).toBool())
-            error = QStringLiteral("-");
+        PQclear(r);
     }
-    dropConnection(name);
-    if (error == QLatin1String("-"))
-        throw DbError(E_DB_NOT_FOUND, QStringLiteral("База данных не найдена."), values.join(QLatin1Char(' ')),
-                      kSource);
+    PQfinish(session);
     if (!error.isEmpty())
-        throw maintenanceFailure(error, sql, values.join(QLatin1Char(' ')), lost);
+        throw maintenanceFailure(error, sql, QString(), lost);
 }
 
 // What the server's tools get besides the program's environment: the same
@@ -427,7 +504,7 @@ bool IsServerLocator(const QString& base) { return base.startsWith(kLocatorPrefi
 
 QString ServerDatabaseOf(const QString& locator) { return locator.mid(kLocatorPrefix.size()); }
 
-bool IsServer(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QPSQL"); }
+bool IsServer(const QSqlDatabase& db) { return isServerDriver(db.driver()); }
 
 // ------------------------------------------------------------------ connections and errors
 
@@ -504,21 +581,9 @@ DbError lostConnectionError(const QString& database)
 
 QSqlDatabase openServerConnection(const QString& connectionName, const QString& database)
 {
-    QSqlDatabase db = connectTo(connectionName, database);
-    // Both settings in one message: one round trip.
-    const QStringList setup = {
-        QStringLiteral("SET search_path TO dbo, public; SET lock_timeout = %1").arg(kBusyWaitMilliseconds)};
-    QSqlQuery q(db);
-    for (const QString& statement : setup) {
-        if (!q.exec(statement)) {
-            const DbError e = serverFailure(db, q.lastError(), statement);
-            q = QSqlQuery();
-            db = QSqlDatabase();
-            dropConnection(connectionName);
-            throw e;
-        }
-    }
-    return db;
+    // The session's settings come with its login (SessionKind::Base): the
+    // connection is ready once the opening ends.
+    return adoptServerSession(connectionName, database, connectSession(database, SessionKind::Base));
 }
 
 namespace {
@@ -615,15 +680,13 @@ bool ServerBaseExists(const QString& database)
     // Asked by connecting to the base itself, so that only a server that
     // answered that there is no such base makes it missing; every other
     // failure (the login, the server, the right to connect) is thrown.
-    const QString name = QStringLiteral("kalvor-probe-%1").arg(sessionSerial.fetch_add(1));
     try {
-        connectTo(name, database);
+        PQfinish(connectSession(database));
     } catch (const DbError& e) {
         if (e.code() == E_DB_NOT_FOUND)
             return false;
         throw;
     }
-    dropConnection(name);
     return true;
 }
 
@@ -745,64 +808,6 @@ std::condition_variable lockFreed; // an entry's use ended
 std::map<int, HeldLock> heldLocks;
 int lastLockId = 0;
 
-// The keywords and values of libpq for a session to the database.
-struct SessionParameters {
-    std::vector<QByteArray> keys, values;
-    std::vector<const char*> k, v; // null-terminated, into the two above
-
-    explicit SessionParameters(const QString& database)
-    {
-        const ServerAddress server = Server();
-        keys = {"host", "dbname"};
-        values = {server.host.toUtf8(), database.toUtf8()};
-        if (server.port > 0) {
-            keys.emplace_back("port");
-            values.push_back(QByteArray::number(server.port));
-        }
-        for (const auto& [key, value] : connectionSettings()) {
-            keys.push_back(key.toUtf8());
-            values.push_back(value.toUtf8());
-        }
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            k.push_back(keys[i].constData());
-            v.push_back(values[i].constData());
-        }
-        k.push_back(nullptr);
-        v.push_back(nullptr);
-    }
-};
-
-// A connection of libpq to the database; throws when the server cannot be
-// reached or refuses it, and at once once the calling worker's stop is set.
-PGconn* connectSession(const QString& database)
-{
-    refuseWhenStopped();
-    const SessionParameters p(database);
-    PGconn* session = PQconnectdbParams(p.k.data(), p.v.data(), 0);
-    if (PQstatus(session) == CONNECTION_OK) {
-        try {
-            RequireServerVersion(PQserverVersion(session));
-        } catch (const DbError&) {
-            PQfinish(session);
-            throw;
-        }
-        return session;
-    }
-    const DbError e = connectFailure(QString::fromUtf8(PQerrorMessage(session)), database);
-    PQfinish(session);
-    throw e;
-}
-
-// The same, null with the reason in errorText instead of a throw.
-PGconn* connectSession(const QString& database, QString& errorText)
-{
-    try {
-        return connectSession(database);
-    } catch (const DbError& e) {
-        errorText = e.message();
-        return nullptr;
-    }
-}
 
 // A statement on a libpq session of the program's own (the base lock's, a
 // temporary base's), its text parameters bound; false (the reason in
@@ -1828,39 +1833,7 @@ std::vector<LeftoverServerBase> DropLeftoverServerBases()
 
 namespace {
 
-using Deadline = std::chrono::steady_clock::time_point;
 constexpr std::chrono::milliseconds kCommitQuestionPause{100};
-
-// Waits until the session's socket can be read (or written) or the deadline
-// passes; false then, or when the socket failed.
-bool waitForSocket(PGconn* session, bool forReading, Deadline deadline)
-{
-    const int socket = PQsocket(session);
-    if (socket < 0)
-        return false;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0)
-        return false;
-    pollfd polled{socket, short(forReading ? POLLIN : POLLOUT), 0};
-    return ::poll(&polled, 1, int(left)) == 1 && (polled.revents & (POLLERR | POLLNVAL)) == 0;
-}
-
-// A session to the database made by the deadline, or null.
-PGconn* connectBy(const QString& database, Deadline deadline)
-{
-    const SessionParameters p(database);
-    PGconn* session = PQconnectStartParams(p.k.data(), p.v.data(), 0);
-    if (!session || PQstatus(session) == CONNECTION_BAD)
-        return session;
-    PostgresPollingStatusType polled = PGRES_POLLING_WRITING;
-    while (polled != PGRES_POLLING_OK && polled != PGRES_POLLING_FAILED) {
-        if (!waitForSocket(session, polled == PGRES_POLLING_READING, deadline))
-            return session;
-        polled = PQconnectPoll(session);
-    }
-    return session;
-}
 
 // The one row of a question's answer, its text parameters bound; empty when
 // the server gave none by the deadline.

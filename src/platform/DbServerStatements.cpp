@@ -207,16 +207,6 @@ QByteArray newStatementName() { return "kalvor_" + QByteArray::number(preparedSe
 
 namespace detail {
 
-pg_conn* serverSession(const QSqlDatabase& db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    // The driver names the type by libpq's structure or by its typedef.
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn* const*>(handle.constData());
-}
-
 bool idleSessionEnded(const QSqlDatabase& db)
 {
     PGconn* session = serverSession(db);
@@ -643,6 +633,13 @@ double ServerQuery::doubleAt(int column) const
     if (length == 4)
         return double(std::bit_cast<float>(quint32(bits)));
     return std::bit_cast<double>(bits);
+}
+
+QStringList ServerQuery::columnNames() const
+{
+    QStringList names;
+    for (int c = 0; result_ && c < PQnfields(result_); ++c) names << QString::fromUtf8(PQfname(result_, c));
+    return names;
 }
 
 QVariant ServerQuery::value(int column) const

@@ -62,29 +62,43 @@ void WorkerThread::run(const std::function<void()>& job)
         std::rethrow_exception(error);
 }
 
-bool WorkerThread::runWithin(std::function<void()> job, std::chrono::milliseconds bound)
+bool WorkerThread::runOnEach(std::span<WorkerThread> threads, const std::function<void()>& job,
+                             std::chrono::milliseconds bound)
 {
-    if (isCurrentThread()) {
-        job();
-        return true;
-    }
-    // What the job tells of its end outlives this wait, should the job run later.
+    // What the jobs tell of their ends outlives this wait, should they run later.
     struct Done {
         std::mutex mutex;
         std::condition_variable cv;
-        bool done = false;
+        std::size_t left = 0;
     };
     const auto state = std::make_shared<Done>();
-    const bool posted = post([state, job = std::move(job)] {
-        job();
-        const std::lock_guard lock(state->mutex);
-        state->done = true;
-        state->cv.notify_all();
-    });
-    if (!posted)
-        return false;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    bool posted = true;
+    for (WorkerThread& thread : threads) {
+        if (!thread.started())
+            continue;
+        if (thread.isCurrentThread()) {
+            job();
+            continue;
+        }
+        {
+            const std::lock_guard lock(state->mutex);
+            ++state->left;
+        }
+        const bool queued = thread.post([state, job] {
+            job();
+            const std::lock_guard lock(state->mutex);
+            --state->left;
+            state->cv.notify_all();
+        });
+        if (!queued) {
+            posted = false;
+            const std::lock_guard lock(state->mutex);
+            --state->left;
+        }
+    }
     std::unique_lock lock(state->mutex);
-    return state->cv.wait_for(lock, bound, [&] { return state->done; });
+    return state->cv.wait_until(lock, deadline, [&] { return state->left == 0; }) && posted;
 }
 
 bool WorkerThread::started() const

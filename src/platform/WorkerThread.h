@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <thread>
 
 namespace kalvor::platform {
@@ -35,10 +36,12 @@ public:
     // before it; called by a job of this thread, runs it at once. An exception
     // of the job is thrown again here.
     void run(const std::function<void()>& job);
-    // Queues the job (which must not throw) and waits for it at most
-    // `bound`: whether it ran within it. A job not run by then still runs in
-    // its turn, after the job that holds the thread.
-    bool runWithin(std::function<void()> job, std::chrono::milliseconds bound);
+    // Queues the job (which must not throw) on each of the threads that
+    // have been started, all at once, and waits for them all at most
+    // `bound` altogether: whether every one ran within it. A job not run by
+    // then still runs in its turn, after the job that holds its thread.
+    static bool runOnEach(std::span<WorkerThread> threads, const std::function<void()>& job,
+                          std::chrono::milliseconds bound);
 
     // Whether the thread has been started (by a first job).
     bool started() const;

@@ -174,7 +174,7 @@ Restored CountRestore(int employees)
 // cost the round trips of 50 within a few. The reports of how far the copy
 // is count the rows the server has taken, not those sent: none as the first
 // group goes (its answer is read later), never fewer than before, and the
-// last names the last table and every row of the file. The first says that
+// last names the last table (by what it holds) and every row of the file. The first says that
 // the base is being made, the last that it is being checked, every other
 // that rows are copied.
 TEST(ServerStatements, ABaseFilesCopyRestoredOntoTheServerCostsTheSameRoundTripsAtEverySize)
@@ -189,6 +189,7 @@ TEST(ServerStatements, ABaseFilesCopyRestoredOntoTheServerCostsTheSameRoundTrips
     for (const Restored& r : {small, large}) {
         EXPECT_EQ(r.last.table, r.last.tables);
         EXPECT_EQ(r.last.tables, int(SchemaTables().size()) - 1);
+        EXPECT_EQ(r.last.what, QStringLiteral("рассчитанные начисления и удержания месяца")); // dbo.zarp, the last
         EXPECT_EQ(r.last.rows, r.fileRows);
         EXPECT_EQ(r.last.total, r.fileRows);
         ASSERT_GT(r.taken.size(), 1u);

@@ -17,6 +17,7 @@
 #include "platform/DbServerWork.h"
 #include "platform/DbTestHooks.h"
 #include "platform/DbTransaction.h"
+#include "platform/WorkerThread.h"
 #include "shell/UiTestSupport.h"
 #include "shell/ui/CChgRepPerDlg.h"
 #include "shell/ui/CKalvorDoc.h"
@@ -48,11 +49,11 @@ namespace {
 
 using servertest::kStopLimitMs;
 constexpr int kEmployees = 30;
-// When a hung server resumes whatever happened: past the stop's bound
-// stretched by any load a test machine sees.
+// When a hung server resumes whatever happened: three times the stop's bound
+// at its most stretched (servertest::kMostSlowness).
 constexpr int kResumeAnywayMs = 120'000;
 constexpr const char* kWaitedForTheServer =
-    "; the work ended only once the server resumed: the program waited on the server, not on the machine";
+    "the work ended only once the server resumed: the program waited on the server, not on the machine";
 
 class ServerStop : public servertest::ClusterTest {
 protected:
@@ -162,7 +163,8 @@ TEST_F(ServerStop, TheMonthChangeOnAHungServerStopsWithinFiveSecondsAndLeavesThe
     hanging.resume();
     ASSERT_TRUE(escaped) << "the server never hung";
     EXPECT_GE(stopMs, 0);
-    EXPECT_TRUE(slowness.within("the stop", stopMs, kStopLimitMs)) << (resumedAnyway ? kWaitedForTheServer : "");
+    EXPECT_FALSE(resumedAnyway) << kWaitedForTheServer;
+    EXPECT_TRUE(slowness.within("the stop", stopMs, kStopLimitMs));
     EXPECT_EQ(result, -1);
     const QStringList texts = boxes.Texts();
     EXPECT_TRUE(texts.contains(CChgRepPerDlg::StopQuestion())) << texts.join(QLatin1Char('|')).toStdString();
@@ -183,12 +185,13 @@ TEST_F(ServerStop, TheMonthChangeOnAHungServerStopsWithinFiveSecondsAndLeavesThe
 // A run reads its employees' records on the base's record readers, each of
 // which opens its session on the server the first time it reads. A server
 // that takes no new session then (its postmaster stalled, the run's own
-// session answering) holds such an opening, and nothing cuts an opening in
-// progress. The run's stop ends its wait for those readers at once: it is
-// said as stopped, not as the server out of reach once the openings give up,
-// and the run does not wait for them; they end on their own once the server
-// answers.
-TEST_F(ServerStop, ARunsStopEndsItsWaitForRecordReadersStillOpeningTheirSessions)
+// session answering) holds such an opening until the stop: the run's stop
+// ends the readers' openings at once, so the run is said as stopped (not as
+// the server out of reach once the openings give up), its readers are free
+// at once for the next run, and the base closes at once, all while the
+// server still takes no new session; once it does, a run reads every
+// employee.
+TEST_F(ServerStop, ARunsStopEndsItsRecordReadersOpeningsAndLeavesThemFreeAtOnce)
 {
     PayrollDoc fresh; // its record readers have opened no session yet
     payrolltest::ReloadStored(fresh, base());
@@ -215,17 +218,46 @@ TEST_F(ServerStop, ARunsStopEndsItsWaitForRecordReadersStillOpeningTheirSessions
         } catch (const db::DbError& e) {
             code = e.code();
         }
-        db::Connection::closeForThread(BaseFile(fresh.infoBase));
     });
     const bool asked = WaitUntil([&] { return waiting.load(); }, servertest::kHelperReadyMs);
+    servertest::Slowness slowness;
+    QElapsedTimer sinceStop;
+    sinceStop.start();
     stop.request_stop();
     run.join();
+    const qint64 runMs = sinceStop.elapsed();
+    QElapsedTimer free;
+    free.start();
+    const bool readersFree =
+        platform::WorkerThread::runOnEach(fresh.infoBase.recordReaders, [] {}, std::chrono::milliseconds(kResumeAnywayMs));
+    const qint64 freeMs = free.elapsed();
+    QElapsedTimer closing;
+    closing.start();
+    CloseBase(fresh.infoBase);
+    const qint64 closeMs = closing.elapsed();
     const bool stalled = hanging.hung();
     hanging.resume();
     ASSERT_TRUE(asked);
-    EXPECT_TRUE(stalled) << "the run ended only once the server took new sessions again";
+    EXPECT_TRUE(stalled) << "the server took new sessions again before the readers ended";
     EXPECT_EQ(code, db::E_DB_STOPPED);
-    CloseBase(fresh.infoBase);
+    EXPECT_TRUE(slowness.within("the run's end after its stop", runMs, db::kServerStopCutMilliseconds));
+    EXPECT_TRUE(readersFree);
+    EXPECT_TRUE(slowness.within("the readers free after the run", freeMs, 1000));
+    EXPECT_TRUE(slowness.within("the base's close", closeMs, 1000));
+
+    PayrollDoc next;
+    payrolltest::ReloadStored(next, base());
+    const std::vector<EmployeeRecord> records = StoredRecords(next.infoBase);
+    {
+        const QSqlDatabase db = Db(next.infoBase);
+        db::Transaction reading(db, db::Transaction::Read);
+        EmployeeRecordFeed feed(next.infoBase, employees);
+        for (std::size_t i = 0; i < employees.size(); ++i) {
+            feed.makeCurrent(employees[i]);
+            EXPECT_EQ(next.infoBase.current.head, records[i].head);
+        }
+    }
+    CloseBase(next.infoBase);
 }
 
 // The calculation's store, the server hung as the fifth employee's rows are
@@ -273,7 +305,8 @@ TEST_F(ServerStop, TheCalculationsStoreOnAHungServerStopsWithinFiveSecondsAndKee
     EXPECT_TRUE(QTest::qWaitFor([&] { return !done.empty(); }, 2 * kResumeAnywayMs));
     hanging.resume();
     ASSERT_GE(stopMs, 0) << "the server never hung";
-    EXPECT_TRUE(slowness.within("the stop", stopMs, kStopLimitMs)) << (resumedAnyway ? kWaitedForTheServer : "");
+    EXPECT_FALSE(resumedAnyway) << kWaitedForTheServer;
+    EXPECT_TRUE(slowness.within("the stop", stopMs, kStopLimitMs));
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0].first, platform::TASK_FAILED);
     ASSERT_EQ(boxes.boxes.size(), 1u);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -220,20 +221,29 @@ TEST(WorkerThread, PacedReportsStayWithinTheirRate)
     EXPECT_LE(double(owner.events.size()) / 2, 2 + elapsedMs / double(ProgressPacer::kDefaultInterval.count()));
 }
 
-// A wait for a job bounded by its time: a job behind one that holds the
-// thread is not waited for past the bound and runs in its turn once the
-// thread is free; on a free thread the job runs within it.
-TEST(WorkerThread, AJobWaitedForWithinABoundRunsInItsTurnWhenTheBoundPasses)
+// A wait for jobs on several threads bounded by its time as a whole: a job
+// behind one that holds its thread is not waited for past the bound (the
+// job of the free thread ran meanwhile) and runs in its turn once the thread
+// is free; on free threads the jobs run within it. A thread never started is
+// left alone.
+TEST(WorkerThread, JobsWaitedForWithinABoundRunInTheirTurnWhenTheBoundPasses)
 {
-    WorkerThread thread;
-    std::atomic<bool> release{false}, later{false}, atOnce{false};
-    ASSERT_TRUE(thread.post([&] {
+    std::array<WorkerThread, 3> threads;
+    std::atomic<bool> release{false};
+    std::atomic<int> ran{0};
+    ASSERT_TRUE(threads[0].post([&] {
         while (!release) std::this_thread::yield();
     }));
-    EXPECT_FALSE(thread.runWithin([&] { later = true; }, std::chrono::milliseconds(50)));
-    EXPECT_FALSE(later.load());
+    ASSERT_TRUE(threads[1].post([] {}));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(WorkerThread::runOnEach(threads, [&] { ++ran; }, std::chrono::milliseconds(300)));
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_EQ(ran.load(), 1);
+    EXPECT_FALSE(threads[2].started());
     release = true;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return later.load(); }, 60000));
-    EXPECT_TRUE(thread.runWithin([&] { atOnce = true; }, std::chrono::minutes(1)));
-    EXPECT_TRUE(atOnce.load());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.load() == 2; }, 60000));
+    EXPECT_TRUE(WorkerThread::runOnEach(threads, [&] { ++ran; }, std::chrono::minutes(1)));
+    EXPECT_EQ(ran.load(), 4);
+    EXPECT_FALSE(threads[2].started());
 }

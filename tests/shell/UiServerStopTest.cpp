@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
@@ -314,6 +315,76 @@ TEST_F(ServerStop, AStopShutsTheSessionsOfItsOwnScopeAndTheNextWorkOpensThemAnew
     EXPECT_TRUE(bFailure.isEmpty()) << bFailure.toStdString();
 }
 
+namespace {
+
+// The sockets the program holds now (its sessions among them).
+int OpenSockets()
+{
+    int sockets = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+        sockets += fd.symLinkTarget().contains(QLatin1String("socket:")) ? 1 : 0;
+    return sockets;
+}
+
+} // namespace
+
+// The opening of a session is a wait on the server as any other: a worker's
+// opening while the server takes no new session (its postmaster stalled, as
+// when its machine stalls after the login is sent) ends at once at the
+// worker's stop, said as stopped; an opening that no stop governs (a
+// screen's) ends by its own bound, said as a server that does not answer.
+TEST_F(ServerStop, AnOpeningOnAServerThatTakesNoNewSessionEndsAtItsStopOrItsBound)
+{
+    const QString locator = db::ServerBaseLocator(stopperBase);
+    HangingServer hanging(server);
+    hanging.hangNewSessions();
+    std::stop_source stop;
+    std::uint32_t stoppedCode = 0;
+    const int socketsBefore = OpenSockets();
+    std::thread worker([&] {
+        const db::ServerStopScope scope(stop.get_token());
+        try {
+            db::Connection::forThread(locator);
+        } catch (const db::DbError& e) {
+            stoppedCode = e.code();
+        }
+        db::Connection::closeAllForThread();
+    });
+    const bool opening = WaitUntil([&] { return OpenSockets() > socketsBefore; }, servertest::kHelperReadyMs);
+    servertest::Slowness slowness;
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    stop.request_stop();
+    worker.join();
+    const qint64 stopMs = sinceStop.elapsed();
+
+    std::uint32_t unboundCode = 0;
+    QString unboundText;
+    QElapsedTimer unbound;
+    unbound.start();
+    std::thread screen([&] {
+        try {
+            db::Connection::forThread(locator);
+        } catch (const db::DbError& e) {
+            unboundCode = e.code();
+            unboundText = e.message();
+        }
+        db::Connection::closeAllForThread();
+    });
+    screen.join();
+    const qint64 unboundMs = unbound.elapsed();
+    const bool stalled = hanging.hung();
+    hanging.resume();
+    ASSERT_TRUE(opening) << "the worker opened no socket";
+    EXPECT_TRUE(stalled) << "the server took new sessions again before the openings ended";
+    EXPECT_EQ(stoppedCode, db::E_DB_STOPPED);
+    EXPECT_TRUE(slowness.within("the opening's end after its stop", stopMs, 1000));
+    EXPECT_EQ(unboundCode, db::E_DB_NO_SERVER);
+    EXPECT_TRUE(unboundText.contains(QStringLiteral("не отвечает"))) << unboundText.toStdString();
+    EXPECT_GE(unboundMs, 4000);
+    EXPECT_TRUE(slowness.within("the opening's end without a stop", unboundMs, db::kServerSilenceMilliseconds + 1000));
+}
+
 // A base file's copy restored onto the server, the server hung while the
 // copy's rows go in: the stop ends the restore within 5 s and no base of the
 // name is made; the temporary database it leaves goes with the next cleanup
@@ -386,8 +457,8 @@ TEST_F(ServerStop, EscStopsTheMonthChangesCopyWhileTheServerHangs)
     const qint64 stopMs = sinceStop.elapsed();
     hanging.resume();
     ASSERT_TRUE(escaped) << "the server never hung";
-    EXPECT_TRUE(slowness.within("the stop", stopMs, kStopLimitMs))
-        << (resumedAnyway ? "; the copy ended only once the server resumed: the program waited on the server" : "");
+    EXPECT_FALSE(resumedAnyway) << "the copy ended only once the server resumed: the program waited on the server";
+    EXPECT_TRUE(slowness.within("the stop", stopMs, kStopLimitMs));
     EXPECT_LT(result, 0);
     EXPECT_EQ(dlg.ErrorText(), CArchProcDlg::StoppedText());
     EXPECT_FALSE(QFileInfo::exists(job.archiveFolder));

@@ -5,8 +5,10 @@
 // program that waits: a probe thread works in short bursts and keeps the wall
 // time the bursts took against the processor time they got. The ratio is 1
 // on an idle machine and about 4 where a thread gets a quarter of a core; a
-// bound is stretched by it, and the raw figures are printed with every
-// bound measured.
+// bound is stretched by it up to kMostSlowness, and the raw figures are
+// printed with every bound measured. A bound missed on a machine slower than
+// that skips the test, saying so: a bound stretched further would let a
+// program that waits on the server for a minute pass.
 #include <gtest/gtest.h>
 
 #include <QtGlobal>
@@ -22,6 +24,9 @@
 #include <time.h>
 
 namespace servertest {
+
+// The most a bound is stretched by the machine's slowness.
+inline constexpr double kMostSlowness = 8.0;
 
 class Slowness {
 public:
@@ -42,12 +47,15 @@ public:
         const long long cpu = cpuNs_.load();
         return cpu > 0 ? std::max(1.0, double(wallNs_.load()) / double(cpu)) : 1.0;
     }
-    // A bound of an idle machine, stretched by the slowness measured.
+    // A bound of an idle machine, stretched by the slowness measured (up to
+    // kMostSlowness).
     qint64 scaled(qint64 boundMs) const { return scaled(boundMs, factor()); }
     // Whether `what`, which took `tookMs` (-1: it did not end), ended within
     // a bound of the program's (`boundMs` on an idle machine) stretched by
     // the slowness measured since the restart. The raw figures are printed
-    // either way and go with a failure.
+    // either way and go with a failure. Missed on a machine slower than
+    // kMostSlowness, the test is skipped instead, saying why (and this
+    // passes, so that only the skip is told).
     ::testing::AssertionResult within(const std::string& what, qint64 tookMs, qint64 boundMs) const
     {
         const double f = factor();
@@ -62,11 +70,22 @@ public:
         std::cout << figures.str() << "\n";
         if (tookMs >= 0 && tookMs < scaled(boundMs, f))
             return ::testing::AssertionSuccess();
+        if (f > kMostSlowness) {
+            GTEST_MESSAGE_AT_(__FILE__, __LINE__,
+                              (figures.str() + "; the machine is slower than " + std::to_string(kMostSlowness) +
+                               " times an idle one, past which no bound is stretched: the test tells nothing here")
+                                  .c_str(),
+                              ::testing::TestPartResult::kSkip);
+            return ::testing::AssertionSuccess();
+        }
         return ::testing::AssertionFailure() << figures.str();
     }
 
 private:
-    static qint64 scaled(qint64 boundMs, double factor) { return qint64(double(boundMs) * factor); }
+    static qint64 scaled(qint64 boundMs, double factor)
+    {
+        return qint64(double(boundMs) * std::min(factor, kMostSlowness));
+    }
     static long long now(clockid_t clock)
     {
         timespec t{};

@@ -410,10 +410,10 @@ static kalvor::infobase::RowsCopiedReport RestoreProgressLine(const WaitProgress
         if (done.stage == Stage::MakingBase)
             return progress(QStringLiteral("Создание базы данных на сервере..."), 0, 0);
         const QLocale russian(QLocale::Russian);
-        const QString line = QStringLiteral("Таблица %1 из %2, перенесено строк %3 из %4")
+        const QString line = QStringLiteral("Таблица %1 из %2 (%3), перенесено строк %4 из %5")
                                  .arg(done.table)
                                  .arg(done.tables)
-                                 .arg(russian.toString(done.rows), russian.toString(done.total));
+                                 .arg(done.what, russian.toString(done.rows), russian.toString(done.total));
         if (done.stage == Stage::Checking)
             return progress(line + QStringLiteral(". Проверка базы данных на сервере..."), 0, 0);
         progress(line, int(std::min<qint64>(done.rows, INT_MAX)), int(std::min<qint64>(done.total, INT_MAX)));
