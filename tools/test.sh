@@ -2,7 +2,7 @@
 # Builds the project and runs every test.
 #   sh tools/test.sh                 the lints, the build, the test programs,
 #                                    the unreached-code check and the server lists
-#   sh tools/test.sh --sanitizers    the same, and the test programs once more in a
+#   sh tools/test.sh --sanitizers    the same, then the test programs once more in a
 #                                    build with the sanitizers (what CI runs, .ci/run)
 #   sh tools/test.sh --server-lists  only the server lists, on a build made before
 #                                    (tools/stress_server_tests.sh runs them so beside a load)
@@ -234,26 +234,23 @@ stage "configure build" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
 build "build" build
 stage "ctest (build)" run_tests
 
-# The unreached-code check reads a build without optimisation (a call the
-# compiler would inline still references its function), linked with the
-# linker maps: CI's sanitizer build is one, built once for its test programs
-# and read by the check; without it the check makes its own, of the two
-# programs alone.
+# The unreached-code check reads a build of its own: the two programs alone,
+# unoptimised, with their linker maps (tools/check_unused.sh says why no
+# other build can stand in for it).
+stage "configure build-unused" sh tools/check_unused.sh --configure-only build-unused
+build "build-unused (the unreached-code check's own)" build-unused kalvor mkdata
+stage "unused check" unused_check build-unused
+
+stage "server lists" server_lists
+
 if [ "$mode" = --sanitizers ]; then
   # Debug (no optimisation) with AddressSanitizer, UndefinedBehaviorSanitizer
-  # and Qt's assertions on; warnings fail it as they fail the build.
+  # and Qt's assertions on; warnings fail it as they fail the build. Built
+  # once, for its test programs (and mkdata, which makes their data).
   sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
   stage "configure build-asan" cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DKALVOR_BENCHMARKS=OFF -DKALVOR_LINK_MAPS=ON \
+    -DKALVOR_BENCHMARKS=OFF \
     -DCMAKE_CXX_FLAGS="$sanitize -DQT_FORCE_ASSERTS" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
   build "build-asan (sanitizers)" build-asan
   stage "ctest (build-asan)" run_sanitized_tests
-  unused=build-asan
-else
-  stage "configure build-unused" sh tools/check_unused.sh --configure-only build-unused
-  build "build-unused (the unreached-code check's own)" build-unused kalvor mkdata
-  unused=build-unused
 fi
-stage "unused check ($unused)" unused_check "$unused"
-
-stage "server lists" server_lists
