@@ -1,15 +1,25 @@
 #!/bin/sh
 # Lists every function defined in src/ that no program reaches: the program
-# and the data maker of tools/ (mkdata) are built without the tests and the
-# benchmarks (which count with the tests) into a folder of their own (the
-# first argument, by default build-unused), every function in a section of
-# its own, and linked with the unreferenced sections dropped; a function whose
-# section no program kept is reached from the tests alone, or from nowhere.
+# and the data maker of tools/ (mkdata) are linked from objects compiled with
+# every function in a section of its own, and with the unreferenced sections
+# dropped (the build option KALVOR_LINK_MAPS, which writes each program's
+# linker map into the build's maps/ folder); a function whose section no
+# program kept is reached from the tests alone, or from nowhere.
 # The script fails when it lists any that the list of allowed ones (the
 # second argument, by default tools/unused-allowed.txt) does not name by its
 # file and name, when that list names one a program reaches (it goes from the
 # list then), and when a test the list names ("test Suite.Name") is not
 # defined in tests/.
+#
+# The first argument is the check's build folder, by default build-unused:
+# no optimisation, no debugging information, only the two programs built;
+# "--configure-only" before it configures the folder so and stops (the
+# build can then be timed apart). Neither the optimised build nor CI's
+# sanitizer build can stand in for it: in the first a call inlined leaves no
+# reference behind, so a function reached only so would be listed; in the
+# second AddressSanitizer registers every global variable of each object
+# linked, so whatever a global points at is kept (Qt's meta-object tables,
+# and through them every slot of a class the program never makes).
 #
 # The linker follows every reference, so a function reached only through a
 # vtable (a virtual override of a class the program makes) or through Qt's
@@ -20,18 +30,20 @@
 # code moc writes are not listed.
 set -eu
 cd "$(dirname "$0")/.."
+configure_only=""
+if [ "${1:-}" = --configure-only ]; then
+    configure_only=yes
+    shift
+fi
 dir=${1:-build-unused}
 allowed=${2:-tools/unused-allowed.txt}
-mkdir -p "$dir/maps"
-maps=$(cd "$dir/maps" && pwd)
 
 # The programs whose references count.
 programs="kalvor mkdata"
 
 configure() {
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE= -DKALVOR_WERROR=OFF -DKALVOR_BENCHMARKS=OFF \
-        "-DCMAKE_CXX_FLAGS=-O0 -ffunction-sections -fdata-sections" \
-        "-DCMAKE_EXE_LINKER_FLAGS=-Wl,--gc-sections -Wl,-Map=$maps" \
+        -DKALVOR_LINK_MAPS=ON -DCMAKE_CXX_FLAGS=-O0 -DCMAKE_EXE_LINKER_FLAGS= \
         -DCMAKE_CXX_STANDARD_LIBRARIES= >/dev/null
 }
 
@@ -88,13 +100,16 @@ defined_tests() {
         grep -oE 'TEST(_F|_P)?\([[:space:]]*[A-Za-z0-9_]+[[:space:]]*,[[:space:]]*[A-Za-z0-9_]+[[:space:]]*\)' |
         sed -E 's/^TEST(_F|_P)?\([[:space:]]*([A-Za-z0-9_]+)[[:space:]]*,[[:space:]]*([A-Za-z0-9_]+).*/\2.\3/' | sort -u
 }
+configure
+[ -z "$configure_only" ] || exit 0
+# shellcheck disable=SC2086
+cmake --build "$dir" --target $programs >/dev/null
+maps=$(cd "$dir/maps" && pwd)
+
 defined_tests >"$maps/tests"
 missing_tests=$(sed -n 's/^[^#[][^#]*#.*[^A-Za-z0-9_]test \([A-Za-z0-9_]*\.[A-Za-z0-9_]*\).*/\1/p' "$allowed" |
     sort -u | comm -23 - "$maps/tests")
 
-configure
-# shellcheck disable=SC2086
-cmake --build "$dir" --target $programs >/dev/null
 kept=$(mktemp)
 trap 'rm -f "$kept"' EXIT
 kept_sections $(for p in $programs; do echo "$maps/$p.map"; done) >"$kept"
