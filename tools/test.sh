@@ -247,7 +247,7 @@ stage "server lists" server_lists
 if [ "$mode" = --sanitizers ]; then
   # Debug (no optimisation) with AddressSanitizer, UndefinedBehaviorSanitizer
   # and Qt's assertions on; warnings fail it as they fail the build. Built
-  # once, for its test programs (and mkdata, which makes their data).
+  # once, with its test programs.
   sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
   stage "configure build-asan" cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DKALVOR_BENCHMARKS=OFF \
