@@ -123,8 +123,9 @@ run_sanitized_tests() {
 # list's output in a log of its own, printed when the list fails.
 # Without a server these are skipped; every other test has run.
 # A list that has not ended within $KALVOR_SERVER_LIST_BOUND seconds (by
-# default 1,200: the longest list takes about a quarter of that on two busy
-# cores) is stopped and fails, the other lists running on.
+# default 1,200, twice what ctest gives a whole test program) is stopped and
+# fails with its log, the other lists running on: a hung list does not hold
+# the run until CI's own limit ends it unexplained.
 server_lists() {
   logs=$(mktemp -d /tmp/kalvor-server-tests.XXXXXX)
   # A list's server is named in $logs/NAME.server while it runs; whatever is
@@ -246,7 +247,7 @@ stage "server lists" server_lists
 if [ "$mode" = --sanitizers ]; then
   # Debug (no optimisation) with AddressSanitizer, UndefinedBehaviorSanitizer
   # and Qt's assertions on; warnings fail it as they fail the build. Built
-  # once, for its test programs (and mkdata, which makes their data).
+  # once, with its test programs.
   sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
   stage "configure build-asan" cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DKALVOR_BENCHMARKS=OFF \
