@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 
 #include <fcntl.h>
@@ -88,6 +89,14 @@ struct EngineWorld {
         CreateSchemaBase(dir.path(), b.baseName);
     }
     ~EngineWorld() { CloseBase(doc.infoBase); }
+
+    // The pay kinds of the codes added to the world's table.
+    void addKinds(std::initializer_list<int> codes)
+    {
+        auto kinds = base().payKinds();
+        for (const int code : codes) kinds.push_back(kind(code));
+        setKinds(doc, kinds);
+    }
 
     void salaried(double oklad = kSalary)
     {
@@ -445,9 +454,7 @@ TEST(EngineGolden, NoDeductionLeavesTheAmountToPayBelowZeroByItself)
         auto& fixed = w.rec.ispol.writs[1];
         fixed.vid = 3;
         fixed.sum = 9'999'999'900;
-        auto kinds = w.base().payKinds();
-        kinds.push_back(kind(912));
-        setKinds(w.doc, kinds);
+        w.addKinds({912});
         ASSERT_EQ(w.calc(), 4);
         ExpectRows(w.stored(),
                    {expected(4, kSalary, 22), expected(902, tax), expected(911, 1'087'500), expected(912, 1'087'500)});
@@ -1052,10 +1059,7 @@ TEST(EngineSettlement, AlimonyIsTakenBeforeTheOtherWritsWhateverItsPlace)
 {
     EngineWorld w;
     w.salaried(2'650'000);
-    auto kinds = w.base().payKinds();
-    kinds.push_back(kind(912));
-    kinds.push_back(kind(913));
-    setKinds(w.doc, kinds);
+    w.addKinds({912, 913});
     auto& other = w.rec.ispol.writs[0];
     other.vid = 3;
     other.priznUd = 1;
@@ -1116,9 +1120,7 @@ TEST(EngineSettlement, WhatAFixedWritCouldNotTakeStaysOwedOnIt)
 {
     EngineWorld w;
     w.salaried();
-    auto kinds = w.base().payKinds();
-    kinds.push_back(kind(912));
-    setKinds(w.doc, kinds);
+    w.addKinds({912});
     auto& writ = w.rec.ispol.writs[0];
     writ.vid = 3;
     writ.sum = 3'000'000;
