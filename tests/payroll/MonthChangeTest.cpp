@@ -1009,6 +1009,21 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     };
     refused(refusal.arg(who, QStringLiteral("30"), QStringLiteral("код 915 за апрель 1200.00; код 300 за апрель 500.00")));
     {
+        // The command says the same in its box, the month unchanged.
+        MessageRecorder boxes;
+        int asked = 0;
+        SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+            boxes.boxes.push_back({r.text, r.buttons | r.icon, r.secondIsDefault});
+            return r.buttons == MB_OK ? IDOK : ++asked == 1 ? IDYES : IDNO; // no copy
+        });
+        EXPECT_EQ(ChangeReportingMonth(doc, nullptr), -1);
+        ASSERT_FALSE(boxes.boxes.empty());
+        EXPECT_EQ(boxes.boxes.back().text,
+                  refusal.arg(who, QStringLiteral("30"),
+                              QStringLiteral("код 915 за апрель 1200.00; код 300 за апрель 500.00")));
+        EXPECT_EQ(base().config.tekMes, kMarch);
+    }
+    {
         PayrollDoc after;
         Reload(after);
         EXPECT_EQ(after.infoBase.config.tekMes, kMarch);
