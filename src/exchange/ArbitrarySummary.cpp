@@ -27,8 +27,6 @@ using infobase::WariaEntry;
 
 namespace {
 
-constexpr int kMonthRowsRead = ::kalvor::infobase::EmployeeRecord::MonthRowCount;
-
 // ------------------------------------------------------------ the amount
 
 std::uint8_t SignMagnitude(int signedKopecks)
@@ -429,8 +427,8 @@ int SummaryWalk::Run()
 int SummaryWalk::WalkMonthRows(int index, int slot)
 {
     const int year = m_base.config.reportingYear();
-    for (int i = 0; i < kMonthRowsRead; ++i) {
-        const AccrualRow& row = m_record.rows[std::size_t(i)];
+    // The month's money: the computed rows, which hold the entered ones again.
+    for (const AccrualRow& row : infobase::MonthRowsOf(m_record, m_base.attributesOf(slot).kvProizv)) {
         if (row.sum == 0)
             continue;
         std::array<std::int32_t, kSummaryLevelCount> keys{};

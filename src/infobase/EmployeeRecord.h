@@ -81,11 +81,15 @@ struct EmployeeRecord {
 };
 static_assert(EmployeeRecord::RowsOffset + EmployeeRecord::RowCount * AccrualRow::Size == EmployeeRecord::SlotSize);
 
-// The month's rows of a record (the first MonthRowCount): the money of the
-// month, without the rows that wait for later months.
-inline std::span<const AccrualRow> MonthRowsOf(const EmployeeRecord& record)
+// The month's rows of a record (the first MonthRowCount), from `firstRow`
+// on: without the rows that wait for later months. The month's money starts
+// at the employee's first computed row (kvProizv), the computed rows holding
+// the entered ones again.
+inline std::span<const AccrualRow> MonthRowsOf(const EmployeeRecord& record, int firstRow = 0)
 {
-    return std::span<const AccrualRow>(record.rows.data(), std::size_t(EmployeeRecord::MonthRowCount));
+    const int first = firstRow < 0 ? 0 : firstRow > EmployeeRecord::MonthRowCount ? EmployeeRecord::MonthRowCount
+                                                                                    : firstRow;
+    return std::span<const AccrualRow>(record.rows.data() + first, std::size_t(EmployeeRecord::MonthRowCount - first));
 }
 
 // Month rows, each with its place in the record (its number in dbo.proizv or

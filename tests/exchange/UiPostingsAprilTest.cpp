@@ -289,11 +289,11 @@ bool BornAfter1966(const StoredEmployee& e) { return e.born > 1966; }
 
 TEST_F(UiPostingsApril, OneCPostsEachEmployeesOwnTaxesOnceAndTheMonthsRowsAlone)
 {
-    // Every demo employee is taxed by table 1 (13 %) as a resident; both
-    // age groups are among them.
+    // Every demo employee is on table 1 (13 %); 145 is a foreigner not
+    // resident, taxed by the next table (30 %). Both age groups are there.
     for (const auto& [number, employee] : stored) {
         EXPECT_EQ(employee.taxTable, 1) << number;
-        EXPECT_FALSE(employee.foreign) << number;
+        EXPECT_EQ(employee.foreign, number == 145) << number;
     }
     ASSERT_NO_FATAL_FAILURE(CopyOneCFiles());
     ASSERT_TRUE(stored.at(kWithLaterRow).laterRows);
@@ -310,6 +310,8 @@ TEST_F(UiPostingsApril, OneCPostsEachEmployeesOwnTaxesOnceAndTheMonthsRowsAlone)
         const std::map<int, double> rows = StoredRows(number);
         const auto rowsOf = [&](int code) { return rows.count(code) != 0 ? rows.at(code) : 0.0; };
         const auto bornBefore = StoredRows(number, BornBefore1967), bornAfter = StoredRows(number, BornAfter1966);
+        const auto residents = StoredRows(number, [](const StoredEmployee& e) { return !e.foreign; });
+        const auto others = StoredRows(number, [](const StoredEmployee& e) { return e.foreign; });
         const auto of = [](const std::map<int, double>& byCode, int code) {
             return byCode.count(code) != 0 ? byCode.at(code) : 0.0;
         };
@@ -324,11 +326,12 @@ TEST_F(UiPostingsApril, OneCPostsEachEmployeesOwnTaxesOnceAndTheMonthsRowsAlone)
             const double posted = file.contributions.count(text) != 0 ? file.contributions.at(text) : 0.0;
             ExpectKopecks(posted, rowsOf(code), 0, text.constData());
         }
-        // The tax shares: the income tax by the employees' table 1 alone, the
+        // The tax shares: the income tax by each one's own table, the
         // pension by each one's age group, no part of the pension beside it.
-        ExpectKopecks(SharesOf(file, QStringLiteral("Налог на доходы физических лиц 13%")), rowsOf(902), n, "13 %");
-        for (const char* other : {"НДФЛ с доходов нерезидентов", "НДФЛ 35%", "НДФЛ 9%", "Страховая часть",
-                                  "Накопительная часть"})
+        ExpectKopecks(SharesOf(file, QStringLiteral("Налог на доходы физических лиц 13%")), of(residents, 902), n,
+                      "13 %");
+        ExpectKopecks(SharesOf(file, QStringLiteral("НДФЛ с доходов нерезидентов 30%")), of(others, 902), n, "30 %");
+        for (const char* other : {"НДФЛ 35%", "НДФЛ 9%", "Страховая часть", "Накопительная часть"})
             EXPECT_EQ(SharesOf(file, QString::fromUtf8(other)), 0) << other;
         ExpectKopecks(SharesOf(file, QStringLiteral("Пенсионный фонд, лица 1966 г.р. и старше")), of(bornBefore, 990), n,
                       "pension, older");
@@ -374,27 +377,34 @@ TEST_F(UiPostingsApril, BestPostsTheMonthsRowsOfTheEmployeesSelected)
         EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('|').toStdString();
         const BestFile file = ReadBest(Read(doc->TypWorkFile()));
         const std::map<int, double> rows = StoredRows(number);
+        // The lines whose text begins so.
         const auto posted = [&](const QByteArray& text) {
-            return file.byText.count(text) != 0 ? file.byText.at(text) : 0.0;
+            double total = 0;
+            for (const auto& [written, amount] : file.byText) total += written.startsWith(text) ? amount : 0;
+            return total;
         };
-        const auto lines = [&](const QByteArray& text) { return file.lines.count(text) != 0 ? file.lines.at(text) : 0; };
+        const auto lines = [&](const QByteArray& text) {
+            int count = 0;
+            for (const auto& [written, number] : file.lines) count += written.startsWith(text) ? number : 0;
+            return count;
+        };
         // The pay: every accrual of the month.
         EXPECT_DOUBLE_EQ(posted(Ansi(QStringLiteral("ШПЗ"))), Sum(rows, Accrual));
         // Each contribution: its rows, each line rounded to whole roubles;
         // the parts of the pension within its total, never beside it.
         const std::pair<const char*, int> contributions[] = {{"Пенсионный фонд РФ", 990},
-                                                             {"Фонд социального стра", 992},
+                                                             {"Фонд социального страхования", 992},
                                                              {"Федеральный фонд ОМС", 994},
-                                                             {"Территориальный фонд", 993},
-                                                             {"Страхование от несча", 995}};
+                                                             {"Территориальный фонд ОМС", 993},
+                                                             {"Страхование от несчастных", 995}};
         for (const auto& [name, code] : contributions) {
-            const QByteArray text = Ansi(QString::fromUtf8(name)).left(20).trimmed();
+            const QByteArray text = Ansi(QString::fromUtf8(name)).left(20);
             const double expected = rows.count(code) != 0 ? rows.at(code) : 0.0;
             EXPECT_LE(std::abs(posted(text) - expected), 50.0 * lines(text)) << name;
             EXPECT_GT(lines(text), 0) << name;
         }
-        EXPECT_EQ(lines(Ansi(QStringLiteral("Страховая часть трудо"))), 0);
-        EXPECT_EQ(lines(Ansi(QStringLiteral("Накопительная часть т"))), 0);
+        EXPECT_EQ(lines(Ansi(QStringLiteral("Страховая часть"))), 0);
+        EXPECT_EQ(lines(Ansi(QStringLiteral("Накопительная часть"))), 0);
         // Each deduction exported to accounting: its rows of the month; the
         // income tax among them.
         EXPECT_GT(rows.count(kalvor::kCodeIncomeTax), 0u);
@@ -409,9 +419,7 @@ TEST_F(UiPostingsApril, BestPostsTheMonthsRowsOfTheEmployeesSelected)
             EXPECT_EQ(lines(KindText(915, 20)), 0);
         }
         if (number != 0) {
-            double pay = 0;
-            for (const auto& [text, amount] : file.byText) pay += text == Ansi(QStringLiteral("ШПЗ")) ? amount : 0;
-            EXPECT_DOUBLE_EQ(pay, Sum(StoredRows(number), Accrual)); // his alone, not the firm's
+            EXPECT_LT(posted(Ansi(QStringLiteral("ШПЗ"))), Sum(StoredRows(0), Accrual)); // his alone, not the firm's
         }
     }
 }
@@ -441,7 +449,7 @@ InfinFile ReadInfin(const QByteArray& file)
         if (fields[0] == "9701")
             key = fields[4] + ';' + fields[9]; // kind account; marker
         else if (fields[0] == "2000" || fields[0] == "2600")
-            key = fields[2] + ';' + fields[10];
+            key = fields[2] + ';' + fields[9];
         else
             key = fields[0] + ';' + fields[1];
         read.byAccounts[key] += kopecks;
@@ -539,7 +547,10 @@ TEST_F(UiPostingsApril, TurboPostsTheMonthsAccrualsAndDeductionsOfTheEmployeesSe
         const std::map<int, double> rows = StoredRows(number);
         // The summary's records carry roubles with two decimals.
         EXPECT_LE(std::abs(accruals - Sum(rows, Accrual)), 0.5 * lines + 1e-6) << accruals;
-        EXPECT_LE(std::abs(deductions - Sum(rows, Deduction)), 0.5 * lines + 1e-6) << deductions;
+        // The contributions are the employer's, no deductions from pay: the
+        // journal has none of them.
+        const double contributions = Sum(rows, [](int code) { return kalvor::IsContributionCode(code); });
+        EXPECT_LE(std::abs(deductions - (Sum(rows, Deduction) - contributions)), 0.5 * lines + 1e-6) << deductions;
     }
 }
 
