@@ -376,6 +376,15 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsNeverMadeTwi
         ASSERT_TRUE(servertest::OnlyIdleSessionsAreLeft(Db(d.infoBase)));
         if (!row.releasedWhileAsked) {
             EXPECT_EQ(servertest::StoredTables(Db(d.infoBase)), changedOnce);
+            // The next change reads April and goes on to May.
+            const int nextKey = MonthKey::of(newKey).next().value();
+            boxes.boxes.clear();
+            EXPECT_GE(ChangeReportingMonth(d, nullptr), 0) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes.Texts().contains(MonthChangeQuestion(nextKey)))
+                << boxes.Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(d.infoBase.config.tekMes, nextKey);
+            EXPECT_TRUE(WriteInDoubt(d.infoBase).isEmpty());
+            // A calculation goes through in May.
             boxes.boxes.clear();
             CCalcZarpView view(&d);
             view.OnInitialUpdate();
@@ -385,14 +394,7 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsNeverMadeTwi
             view.CalcDlg()->SetSelection(0, 0, 0);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !done.empty(); }, 60000));
             EXPECT_EQ(done, std::vector<int>{platform::TASK_DONE}) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(d.infoBase.config.tekMes, newKey);
-            EXPECT_TRUE(WriteInDoubt(d.infoBase).isEmpty());
-            // The change after it goes from April to May.
-            boxes.boxes.clear();
-            EXPECT_GE(ChangeReportingMonth(d, nullptr), 0) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(boxes.Texts().contains(MonthChangeQuestion(MonthKey::of(newKey).next().value())))
-                << boxes.Texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(d.infoBase.config.tekMes, MonthKey::of(newKey).next().value());
+            EXPECT_EQ(d.infoBase.config.tekMes, nextKey);
         }
         PayrollDoc after;
         payrolltest::ReloadStored(after, d.infoBase);
