@@ -390,7 +390,7 @@ TEST_F(ServerDoubt, ATimeSheetTypedAfterACardMadeInDoubtIsStoredWhenTheCardIsSet
         EXPECT_NE(e.commitInDoubt(), nullptr) << e.what();
     }
     ASSERT_FALSE(WriteInDoubt(base()).isEmpty());
-    EXPECT_EQ(base().FindEmployee(made), -1); // memory went back
+    EXPECT_LT(base().FindEmployee(made), 0); // memory went back
     const QString waiting = QStringLiteral("FROM pg_stat_activity WHERE wait_event = 'SyncRep'");
     db::Recordset(Db(base()), QStringLiteral("SELECT pg_terminate_backend(pid) ") + waiting).exec();
     EXPECT_TRUE(WaitUntil(
@@ -411,7 +411,7 @@ TEST_F(ServerDoubt, ATimeSheetTypedAfterACardMadeInDoubtIsStoredWhenTheCardIsSet
     LeaveScreen();
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(WriteInDoubt(base()).isEmpty());
-    EXPECT_NE(base().FindEmployee(made), -1);
+    EXPECT_GE(base().FindEmployee(made), 0);
     EXPECT_EQ(base().tabelOf(worker.slot).vHr, 7 * 60 + 30);
     ExpectMemoryAsStored();
     frame.reset();

@@ -507,6 +507,54 @@ TEST_F(ServerCard, OnceACutLineIsBackTheCardIsSavedAtTheFirstTry)
     db::Connection::closeForThread(BaseFile(base()));
 }
 
+// A card's save whose COMMIT the server holds, through a slow line: the box
+// names the card once, its short name ending with one period, and says that
+// the outcome is not known. The line then cut and the same card's save tried
+// again: the server cannot be reached, and the box still says that the
+// outcome is not known, never that the card was not saved. Once the line is
+// back and the server lets go, the salary is in the base.
+TEST_F(ServerCard, ACardsSaveInDoubtTriedAgainWhileTheLineIsDownIsStillNotKnown)
+{
+    servertest::DelayingProxy proxy(server, 25);
+    ASSERT_NE(proxy.port(), 0) << "the delaying proxy did not start";
+    db::Connection::closeForThread(BaseFile(base()));
+    proxy.use();
+    ShowCard();
+    const EmployeeListEntry shown = base().list[5];
+    ApplyNumber(shown.tabN());
+    QLineEdit* salary = view->Page()->controlAs<QLineEdit>(1004);
+    salary->setFocus();
+    salary->selectAll();
+    TypeKeys(QStringLiteral("12345.67"));
+    MessageRecorder boxes;
+    HoldCommits(true);
+    ApplyNumber(base().list[4].tabN());
+    ASSERT_FALSE(WriteInDoubt(base()).isEmpty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const QString card = QStringLiteral("Карточка работника ") + base().employeeNamed(shown.slot);
+    ASSERT_TRUE(card.endsWith(QLatin1Char('.')));
+    ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.boxes[0].text,
+              QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\n") + card + QLatin1Char('\n') + QString::fromUtf8(db::kCommitHeldText));
+
+    ASSERT_TRUE(proxy.cut());
+    boxes.boxes.clear();
+    ApplyNumber(base().list[4].tabN());
+    ASSERT_FALSE(boxes.boxes.empty());
+    const QString tried = boxes.Texts().join(QLatin1Char('|'));
+    EXPECT_TRUE(tried.startsWith(QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\n") + card + QLatin1Char('\n')))
+        << tried.toStdString();
+    EXPECT_TRUE(tried.contains(QStringLiteral("Сохранены ли изменения, пока не известно"))) << tried.toStdString();
+    EXPECT_FALSE(tried.contains(QStringLiteral("не сохранена"))) << tried.toStdString();
+    EXPECT_FALSE(tried.contains(QStringLiteral(".."))) << tried.toStdString();
+
+    ASSERT_TRUE(proxy.back());
+    HoldCommits(false);
+    frame.reset();
+    LoadEmployee(base(), shown.slot);
+    EXPECT_EQ(base().current.head.oklad, 1'234'567);
+    db::Connection::closeForThread(BaseFile(base()));
+}
+
 namespace {
 
 // The card's quick button: the card opened on the employee shown last.

@@ -409,6 +409,15 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsNeverMadeTwi
         ASSERT_TRUE(servertest::OnlyIdleSessionsAreLeft(Db(d.infoBase)));
         if (!row.releasedWhileAsked) {
             EXPECT_EQ(servertest::StoredTables(Db(d.infoBase)), changedOnce);
+            // The next change reads April and goes on to May.
+            const int nextKey = MonthKey::of(newKey).next().value();
+            boxes.boxes.clear();
+            EXPECT_GE(ChangeReportingMonth(d, nullptr), 0) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes.Texts().contains(MonthChangeQuestion(nextKey)))
+                << boxes.Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(d.infoBase.config.tekMes, nextKey);
+            EXPECT_TRUE(WriteInDoubt(d.infoBase).isEmpty());
+            // A calculation goes through in May.
             boxes.boxes.clear();
             CCalcZarpView view(&d);
             view.OnInitialUpdate();
@@ -418,14 +427,7 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsNeverMadeTwi
             view.CalcDlg()->SetSelection(0, 0, 0);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !done.empty(); }, 60000));
             EXPECT_EQ(done, std::vector<int>{platform::TASK_DONE}) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(d.infoBase.config.tekMes, newKey);
-            EXPECT_TRUE(WriteInDoubt(d.infoBase).isEmpty());
-            // The change after it goes from April to May.
-            boxes.boxes.clear();
-            EXPECT_GE(ChangeReportingMonth(d, nullptr), 0) << boxes.Texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(boxes.Texts().contains(MonthChangeQuestion(MonthKey::of(newKey).next().value())))
-                << boxes.Texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(d.infoBase.config.tekMes, MonthKey::of(newKey).next().value());
+            EXPECT_EQ(d.infoBase.config.tekMes, nextKey);
         }
         PayrollDoc after;
         payrolltest::ReloadStored(after, d.infoBase);
@@ -565,4 +567,138 @@ TEST_F(ServerStop, ACalculationWhileTheServerHoldsCommitsPastTheLeaseIsRefusedSa
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_NE(servertest::StoredTables(Db(base())), before);
     db::SetServerLease(0);
+}
+
+// The month change stopped while the server holds its COMMIT on a base whose
+// every session asks for a synchronous one (the base lock's too): "Остановить"
+// pressed once the change's COMMIT waits, the setting reset once the command
+// returns (the COMMITs already held stay held), then the base settled,
+// closed and opened again while the server still holds them, and once more
+// after it confirms them. Each step ends within the stop's bound, none waits
+// for a held COMMIT: the close says that its mark was not removed, the
+// opening while the COMMITs are held is refused saying that the server does
+// not confirm writes, and the opening after they went through opens the base
+// in the new month.
+TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsClosedAndOpenedAgainInTime)
+{
+    const int newKey = MonthKey::of(base().config.tekMes).next().value();
+    const QString locator = BaseFile(base());
+    const QString database = Db(base()).databaseName();
+    // Every session of the base asks for a synchronous COMMIT (the base
+    // opened anew after the setting, the lock's session too), and the server
+    // then holds them.
+    db::Execute(Db(base()), QStringLiteral("ALTER DATABASE \"%1\" SET synchronous_commit = on").arg(database));
+    CloseBase(base());
+    OpenBase(base());
+    LoadAll(base());
+    {
+        const QSqlDatabase db = Db(base());
+        db::Execute(db, QStringLiteral("SET synchronous_commit = local"));
+        ASSERT_TRUE(servertest::HoldSynchronousCommits(db, true, false));
+    }
+    const MonthMover mover = [&](int key, const std::function<void()>& stepIt, KalvorDocData& data) {
+        bool asked = false;
+        return PayrollMonthMover()(
+            key,
+            [&] {
+                stepIt();
+                if (!std::exchange(asked, true))
+                    db::Execute(Db(data.infoBase), QStringLiteral("SET synchronous_commit = on"));
+            },
+            data);
+    };
+
+    // The server confirms COMMITs again after a while whatever happened, so
+    // that a step that cannot end ends at last (and fails on its time).
+    std::atomic<bool> done{false}, resumedAnyway{false};
+    std::thread resume([&] {
+        for (int waited = 0; !done && waited < kResumeAnywayMs; waited += 50)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (done)
+            return;
+        resumedAnyway = true;
+        {
+            const QSqlDatabase own = db::Connection::forThread(locator);
+            db::Execute(own, QStringLiteral("SET synchronous_commit = local"));
+            servertest::HoldSynchronousCommits(own, false, false);
+        }
+        db::Connection::closeAllForThread();
+    });
+    const auto finish = qScopeGuard([&] {
+        done = true;
+        resume.join();
+    });
+
+    // Yes to the change and to the stop, No to the copy.
+    QStringList said;
+    const MessageBoxHandler previous = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+        said << r.text;
+        if (r.buttons == MB_OK)
+            return IDOK;
+        return r.text.startsWith(QStringLiteral("Хотите ли Вы сделать копию")) ? IDNO : IDYES;
+    });
+    const auto answered = qScopeGuard([&] { SetMessageBoxHandler(previous); });
+    bool escaped = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* progress = qobject_cast<CChgRepPerDlg*>(QApplication::activeModalWidget());
+        if (!escaped && progress && HeldCommits() > 0) {
+            escaped = true;
+            QTest::keyClick(progress, Qt::Key_Escape);
+        }
+    });
+    poll.start(20);
+    const int result = ChangeReportingMonth(doc, nullptr, mover);
+    poll.stop();
+    ASSERT_TRUE(escaped) << "the server never held the change's COMMIT: " << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(result, -1);
+    ASSERT_FALSE(WriteInDoubt(base()).isEmpty()) << said.join(QLatin1Char('|')).toStdString();
+    {
+        // The setting reset on a session that commits locally.
+        const QSqlDatabase db = Db(base());
+        db::Execute(db, QStringLiteral("SET synchronous_commit = local"));
+        db::Execute(db, QStringLiteral("ALTER DATABASE \"%1\" RESET synchronous_commit").arg(database));
+    }
+
+    servertest::Slowness slowness;
+    QElapsedTimer took;
+    took.start();
+    EXPECT_TRUE(SettleWriteInDoubt(base()).has_value());
+    EXPECT_TRUE(slowness.within("the settling", took.restart(), kStopLimitMs));
+    const QString closed = CloseBase(base());
+    EXPECT_TRUE(slowness.within("the close", took.restart(), kStopLimitMs));
+    EXPECT_EQ(closed, QString::fromUtf8(db::kReleaseNotKnownText).arg(base().baseName));
+
+    // Opened again while the server still holds the COMMITs: refused in time.
+    slowness.restart();
+    took.restart();
+    try {
+        OpenBase(base());
+        LoadAll(base());
+        ADD_FAILURE() << "opened while the server holds the change's COMMIT";
+        CloseBase(base());
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("не подтверждает запись: он ждет ответа резервного "
+                                                            "сервера")))
+            << e.what();
+    }
+    EXPECT_TRUE(slowness.within("the opening while held", took.elapsed(), kStopLimitMs));
+    EXPECT_FALSE(resumedAnyway) << kWaitedForTheServer;
+
+    // The server confirms COMMITs again: the next opening takes the base, in
+    // the month the change made.
+    {
+        const QSqlDatabase own = db::Connection::forThread(locator);
+        ASSERT_TRUE(servertest::HoldSynchronousCommits(own, false, false));
+        ASSERT_TRUE(servertest::OnlyIdleSessionsAreLeft(own));
+        db::Connection::closeForThread(locator);
+    }
+    slowness.restart();
+    took.restart();
+    EXPECT_NO_THROW({
+        OpenBase(base());
+        LoadAll(base());
+    });
+    EXPECT_TRUE(slowness.within("the opening", took.elapsed(), kStopLimitMs));
+    EXPECT_EQ(base().config.tekMes, newKey);
 }

@@ -936,8 +936,9 @@ TEST_F(ServerStop, AScreensSaveAndTheBasesCloseWhoseCommitTheServerHoldsEndWithi
 
 // A screen's read and save whose session the server stopped before they
 // began (the server's machine stalls): the window waits no longer than the
-// stop's bound; each is said as a lost connection, nothing of the save
-// stored, and the next read and save, on a session opened anew, are whole.
+// stop's bound; each is said as a lost connection (the load's without a word
+// of changes not saved: it made none), nothing of the save stored, and the
+// next read and save, on a session opened anew, are whole.
 TEST_F(ServerStop, AScreensReadAndSaveOnASessionStoppedBeforeThemEndWithinTheStopsBound)
 {
     const QString copy = BaseFileCopy(folder);
@@ -952,14 +953,16 @@ TEST_F(ServerStop, AScreensReadAndSaveOnASessionStoppedBeforeThemEndWithinTheSto
     struct Row {
         const char* what;
         std::function<void()> action;
+        const char* said;
     };
     const Row rows[] = {
-        {"the card's load", [&] { ib::LoadEmployee(infoBase, slot); }},
+        {"the card's load", [&] { ib::LoadEmployee(infoBase, slot); }, db::kConnectionLostReadText},
         {"the card's save",
          [&] {
              infoBase.current.head.fio = QStringLiteral("Несохраненный Работник");
              ib::SaveEmployee(infoBase, slot);
-         }},
+         },
+         db::kConnectionLostText},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -980,7 +983,7 @@ TEST_F(ServerStop, AScreensReadAndSaveOnASessionStoppedBeforeThemEndWithinTheSto
         EXPECT_TRUE(slowness.within("the window's wait", waitedMs, kWindowLimitMs));
         ASSERT_TRUE(said);
         EXPECT_EQ(said->code(), db::E_DB_CONNECTION_LOST);
-        EXPECT_EQ(said->message(), QString::fromUtf8(db::kConnectionLostText));
+        EXPECT_EQ(said->message(), QString::fromUtf8(row.said));
         EXPECT_EQ(said->commitInDoubt(), nullptr);
     }
 

@@ -5,7 +5,7 @@
 #include "shell/ui/BookChecks.h"
 #include "shell/ui/CCommonFormView.h"
 #include "shell/ui/CKalvorDoc.h"
-#include "shell/ui/EmployeeScreen.h"
+#include "shell/ui/EntryViewBodies.h"
 #include "shell/ui/KalvorMessageBox.h"
 #include "shell/ui/NullableDateEdit.h"
 #include "shell/ui/TypedInput.h"

@@ -167,11 +167,6 @@ void ShowEmployeeNotSaved(const kalvor::db::DbError& error, const ib::CInfoBase&
     ShowComError(error, kalvor::SaveFailedWhat(error, data, data + QStringLiteral(" не сохранены.")));
 }
 
-void ShowEmployeeNotLoaded(const kalvor::db::DbError& error, const ib::CInfoBase& base, int slot)
-{
-    ShowComError(error, QStringLiteral("Данные работника %1 не загружены.").arg(base.employeeNamed(slot)));
-}
-
 bool CEmployeeDetailDlg::SaveCurrentEmployee(int slot)
 {
     WaitCursor wait;

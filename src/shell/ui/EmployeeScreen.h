@@ -45,9 +45,6 @@ void EmployeeViewOnHelpValueSet(CCommonFormView& view);
 // naming him: "Данные работника Таб.N 112 Петров П.П. не сохранены."; a save
 // whose COMMIT was cut in doubt names him without saying it was not saved.
 void ShowEmployeeNotSaved(const kalvor::db::DbError& error, const kalvor::infobase::CInfoBase& base, int slot);
-// Shows a read of the slot's employee that failed, naming what was not read:
-// "Данные работника Таб.N 112 Петров П.П. не загружены."
-void ShowEmployeeNotLoaded(const kalvor::db::DbError& error, const kalvor::infobase::CInfoBase& base, int slot);
 
 // ------------------------------------------------------------------ the dialog
 

@@ -6,7 +6,6 @@
 #include "shell/ui/CFormChildDlg.h"
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/CTabelFilterDlg.h"
-#include "shell/ui/EmployeeScreen.h"
 #include "shell/ui/KalvorMessageBox.h"
 #include "shell/ui/TypedInput.h"
 #include "shell/ui/WaitCursor.h"
@@ -47,6 +46,11 @@ bool RefuseWhileGroupOpen(CCommonFormView& view)
                                     "Enter - сохранить данные,   Esc - отмена."),
                      MB_OK | MB_ICONWARNING, QString(), &view);
     return true;
+}
+
+void ShowEmployeeNotLoaded(const kalvor::db::DbError& error, const kalvor::infobase::CInfoBase& base, int slot)
+{
+    ShowComError(error, QStringLiteral("Данные работника %1 не загружены.").arg(base.employeeNamed(slot)));
 }
 
 bool LoadEmployeeForView(CCommonFormView& view, int listIndex)

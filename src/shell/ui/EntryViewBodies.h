@@ -10,6 +10,12 @@
 
 #include <functional>
 
+namespace kalvor::db {
+class DbError;
+}
+namespace kalvor::infobase {
+class CInfoBase;
+}
 class CCommonFormView;
 class CKalvorDoc;
 class CFormChildDlg;
@@ -28,6 +34,9 @@ CTabelFilterDlg* TabelStripOf(const CCommonFormView& view);
 // the dialog empty, so that a half-loaded record is never saved back. True when
 // the employee was loaded.
 bool LoadEmployeeForView(CCommonFormView& view, int listIndex);
+// Shows a read of the slot's employee that failed, naming what was not read:
+// "Данные работника Таб.N 112 Петров П.П. не загружены."
+void ShowEmployeeNotLoaded(const kalvor::db::DbError& error, const kalvor::infobase::CInfoBase& base, int slot);
 
 // The personnel number typed in field 1103 of the view's selection strip,
 // read by its kind with the rest of the strip (CheckFields): a text that does
