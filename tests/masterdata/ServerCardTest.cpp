@@ -195,11 +195,14 @@ TEST_F(ServerCard, ACardMadeInDoubtIsFoundByItsNumberAndNeverMadeTwice)
         << boxes.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_LT(base().FindEmployee(number), 0);
 
-    // Not known yet: refused, nothing offered, nothing made.
+    // Not known yet: refused, nothing offered, nothing made; said in the
+    // program's words alone, without the error box's code and source.
     ApplyNumber(number);
     EXPECT_TRUE(boxes.Texts().last().contains(
         QString::fromUtf8(kEarlierWriteNotKnownText).arg(QString::fromUtf8(db::kCommitHeldReason))))
         << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    for (const char* code : {"Error", "80004005", "Source", "Kalvor.Base"})
+        EXPECT_FALSE(boxes.Texts().last().contains(QString::fromUtf8(code))) << boxes.Texts().last().toStdString();
     EXPECT_EQ(boxes.Texts().count(QString::fromUtf8(kCreateQuestion)), 1);
     EXPECT_LT(base().FindEmployee(number), 0);
 

@@ -423,7 +423,7 @@ TEST_F(UiStartup, AnOpeningFailureIsSaidWithItsMessageAndTheLoginOfferedAgain)
         QStringList offered;
         app.SetLoginRunner(OnceThenLeave(Typing(QStringLiteral("demo"), QString()), &offered));
         EXPECT_FALSE(app.InitInstance({}));
-        EXPECT_EQ(offered, (QStringList{QString(), QStringLiteral("demo")}));
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("demo"), QStringLiteral("demo")}));
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text,
                   QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nError       : 80004005\nErrorMessage: Unspecified error\n"
@@ -732,7 +732,7 @@ TEST_F(UiStartup, AFileThatIsNotABaseIsReportedAndLeftAsItWas)
     QStringList offered;
     app.SetLoginRunner(OnceThenLeave(Typing(QStringLiteral("demo"), QString()), &offered));
     EXPECT_FALSE(app.InitInstance({}));
-    EXPECT_EQ(offered, (QStringList{QString(), QStringLiteral("demo")})); // offered again
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("demo"), QStringLiteral("demo")})); // offered again
     EXPECT_FALSE(app.Base()->IsOpen());
     EXPECT_FALSE(app.MainFrame()->isVisible());
     ASSERT_EQ(boxes.boxes.size(), 1u);
