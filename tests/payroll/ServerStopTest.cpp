@@ -38,6 +38,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <thread>
 
 using namespace kalvor;
@@ -188,12 +189,13 @@ TEST_F(ServerStop, TheMonthChangeOnAHungServerStopsWithinFiveSecondsAndLeavesThe
 // session answering) holds such an opening until the stop: the run's stop
 // ends the readers' openings at once, so the run is said as stopped (not as
 // the server out of reach once the openings give up), its readers are free
-// at once for the next run, and the base closes at once, all while the
-// server still takes no new session; once it does, a run reads every
-// employee.
+// at once for the next run, and the base closes and its document ends (as at
+// the program's exit) at once, all while the server still takes no new
+// session; once it does, a run reads every employee.
 TEST_F(ServerStop, ARunsStopEndsItsRecordReadersOpeningsAndLeavesThemFreeAtOnce)
 {
-    PayrollDoc fresh; // its record readers have opened no session yet
+    auto opened = std::make_unique<PayrollDoc>(); // its record readers have opened no session yet
+    PayrollDoc& fresh = *opened;
     payrolltest::ReloadStored(fresh, base());
     std::vector<int> employees;
     for (int i = 0; i < fresh.infoBase.employeeCount(); ++i)
@@ -218,6 +220,7 @@ TEST_F(ServerStop, ARunsStopEndsItsRecordReadersOpeningsAndLeavesThemFreeAtOnce)
         } catch (const db::DbError& e) {
             code = e.code();
         }
+        db::Connection::closeForThread(BaseFile(fresh.infoBase));
     });
     const bool asked = WaitUntil([&] { return waiting.load(); }, servertest::kHelperReadyMs);
     servertest::Slowness slowness;
@@ -235,6 +238,11 @@ TEST_F(ServerStop, ARunsStopEndsItsRecordReadersOpeningsAndLeavesThemFreeAtOnce)
     closing.start();
     CloseBase(fresh.infoBase);
     const qint64 closeMs = closing.elapsed();
+    // The document goes as at the program's exit: its readers' threads end.
+    QElapsedTimer ending;
+    ending.start();
+    opened.reset();
+    const qint64 endMs = ending.elapsed();
     const bool stalled = hanging.hung();
     hanging.resume();
     ASSERT_TRUE(asked);
@@ -244,6 +252,7 @@ TEST_F(ServerStop, ARunsStopEndsItsRecordReadersOpeningsAndLeavesThemFreeAtOnce)
     EXPECT_TRUE(readersFree);
     EXPECT_TRUE(slowness.within("the readers free after the run", freeMs, 1000));
     EXPECT_TRUE(slowness.within("the base's close", closeMs, 1000));
+    EXPECT_TRUE(slowness.within("the document's end", endMs, 1000));
 
     PayrollDoc next;
     payrolltest::ReloadStored(next, base());

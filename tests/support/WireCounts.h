@@ -1,10 +1,11 @@
 #pragma once
 // Counts what a program sends to PostgreSQL servers, on the wire, below the
-// program and QtSql alike: the program that includes this header (in one
-// source file only) defines libpq's calls that send (PQexec, PQsendQuery ...
-// PQpipelineSync) and passes each to libpq, counting it first. Its own code
-// calls them at once; the server driver of QtSql, loaded at run time, calls
-// them when the program's symbols are exported (CMake ENABLE_EXPORTS).
+// program: the program that includes this header (in one source file only)
+// defines libpq's calls that send (PQexec, PQsendQuery ... PQpipelineSync)
+// and passes each to libpq, counting it first; every session of the program
+// is its own libpq session, so every call passes here (a library loaded at
+// run time calls them too when the program's symbols are exported, CMake
+// ENABLE_EXPORTS).
 // A call that waits for its answer (PQexec, PQprepare, a query sent outside
 // a pipeline) is one round trip; a pipeline is one at its sync, however many
 // statements it carries, unless it is sent while an earlier pipeline of the
