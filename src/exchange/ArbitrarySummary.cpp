@@ -27,6 +27,8 @@ using infobase::WariaEntry;
 
 namespace {
 
+constexpr int kMonthRowsRead = ::kalvor::infobase::EmployeeRecord::MonthRowCount;
+
 // ------------------------------------------------------------ the amount
 
 std::uint8_t SignMagnitude(int signedKopecks)
@@ -427,8 +429,8 @@ int SummaryWalk::Run()
 int SummaryWalk::WalkMonthRows(int index, int slot)
 {
     const int year = m_base.config.reportingYear();
-    // The month's money: the computed rows, which hold the entered ones again.
-    for (const AccrualRow& row : infobase::MonthRowsOf(m_record, m_base.attributesOf(slot).kvProizv)) {
+    for (int i = 0; i < kMonthRowsRead; ++i) {
+        const AccrualRow& row = m_record.rows[std::size_t(i)];
         if (row.sum == 0)
             continue;
         std::array<std::int32_t, kSummaryLevelCount> keys{};

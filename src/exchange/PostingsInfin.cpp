@@ -292,7 +292,7 @@ private:
     bool Wanted(const EmployeeListEntry& entry) const;
     int FindShops();
     void ReadEmployee(int slot);
-    std::vector<InfinEntry> MonthEntries(int slot) const;
+    std::vector<InfinEntry> MonthEntries() const;
     int AddSectionOne(const std::vector<InfinEntry>& entries, int slot);
     int AddShop(int category, std::size_t shopIndex, const InfinCodeSums& sums);
     void AddSectionTwo(const std::vector<InfinEntry>& entries);
@@ -376,10 +376,10 @@ void InfinRun::ReadEmployee(int slot)
         throw TextError(infobase::ReadFileErrorText);
 }
 
-// The employee's archive entries and month rows of the export month (his
-// computed rows, which hold the entered ones again; none of the rows of later
-// months) with a code and an amount of at least half a kopeck.
-std::vector<InfinEntry> InfinRun::MonthEntries(int slot) const
+// The employee's archive entries and month rows of the export month (none of
+// the rows of later months) with a code and an amount of at least half a
+// kopeck.
+std::vector<InfinEntry> InfinRun::MonthEntries() const
 {
     const infobase::EmployeeRecord& record = m_base.current;
     std::vector<InfinEntry> entries;
@@ -391,8 +391,8 @@ std::vector<InfinEntry> InfinRun::MonthEntries(int slot) const
     }
     if (m_base.config.reportingKey() != m_month)
         return entries;
-    for (const AccrualRow& row : infobase::MonthRowsOf(record, m_base.attributesOf(slot).kvProizv))
-        if (row.kod != 0 && RoundWhole(row.sum) != 0)
+    for (int i = 0; i < kMonthRows; ++i)
+        if (const AccrualRow& row = record.rows[std::size_t(i)]; row.kod != 0 && RoundWhole(row.sum) != 0)
             entries.push_back({row.kod, row.sum, -1, row.otd});
     return entries;
 }
@@ -537,7 +537,7 @@ int InfinRun::Collect()
         if (!Wanted(entry))
             continue;
         ReadEmployee(entry.slot);
-        const std::vector<InfinEntry> entries = MonthEntries(entry.slot);
+        const std::vector<InfinEntry> entries = MonthEntries();
         if (const int result = AddSectionOne(entries, entry.slot); result != 0)
             return result;
         AddSectionTwo(entries);

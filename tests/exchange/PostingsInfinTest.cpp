@@ -431,7 +431,8 @@ TEST_F(InfinPostings, TheLoaderCommandRunsAfterTheFileIsWritten)
     EXPECT_EQ(failure, QString());
     QFile log(doc.infoBase.workFolder + QStringLiteral("console.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), QByteArray("loader saw 43\n"));
+    // The 41 lines of the whole file (WholeFileOfBothSections).
+    EXPECT_EQ(log.readAll(), QByteArray("loader saw 41\n"));
     log.close();
     ASSERT_TRUE(log.remove());
 

@@ -396,7 +396,9 @@ TEST_F(ServerCard, TheExitAfterASaveTheBaseHoldsAsksNothingAboutAnUnsavedScreen)
         EXPECT_FALSE(texts.contains(QString::fromUtf8(kNotSavedQuestion))) << said.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("не сохранен"))) << said.toStdString();
         ASSERT_FALSE(texts.isEmpty());
-        EXPECT_EQ(texts.first(), QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nКарточка работника %1.\n%2")
+        // The short name ends the sentence with its own period.
+        ASSERT_TRUE(base().employeeNamed(slot).endsWith(QLatin1Char('.')));
+        EXPECT_EQ(texts.first(), QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nКарточка работника %1\n%2")
                                      .arg(base().employeeNamed(slot), QString::fromUtf8(db::kCommitHeldText)));
         EXPECT_EQ(closed, made);
         EXPECT_EQ(texts.size(), made ? 1 : 2) << said.toStdString();
