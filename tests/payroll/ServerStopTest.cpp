@@ -687,8 +687,8 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsClosedAndOpe
         ADD_FAILURE() << "opened while the server holds the change's COMMIT";
         CloseBase(base());
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.description().contains(QStringLiteral("не подтверждает запись: он ждет ответа резервного "
-                                                            "сервера")))
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("не подтверждает запись: он ждет ответа "
+                                                                        "резервного сервера")))
             << e.what();
     }
     EXPECT_TRUE(slowness.within("the opening while held", took.elapsed(), kStopLimitMs));
