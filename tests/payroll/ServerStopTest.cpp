@@ -110,6 +110,23 @@ protected:
     CKalvorDoc doc;
 };
 
+// The month change as the program makes it, its own session asking for a
+// synchronous COMMIT once its first step is taken.
+MonthMover SynchronousCommitMover()
+{
+    return [](int key, const std::function<void()>& stepIt, KalvorDocData& data) {
+        bool asked = false;
+        return PayrollMonthMover()(
+            key,
+            [&] {
+                stepIt();
+                if (!std::exchange(asked, true))
+                    db::Execute(Db(data.infoBase), QStringLiteral("SET synchronous_commit = on"));
+            },
+            data);
+    };
+}
+
 } // namespace
 
 // The month change's main phase, the server hung after the copy and a few
@@ -376,17 +393,7 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsNeverMadeTwi
         CKalvorDoc& d = row.releasedWhileAsked ? other : doc;
         HoldSynchronousCommits(true);
         // The change's own session asks for a synchronous COMMIT.
-        const MonthMover mover = [&](int key, const std::function<void()>& stepIt, KalvorDocData& data) {
-            bool asked = false;
-            return PayrollMonthMover()(
-                key,
-                [&] {
-                    stepIt();
-                    if (!std::exchange(asked, true))
-                        db::Execute(Db(data.infoBase), QStringLiteral("SET synchronous_commit = on"));
-                },
-                data);
-        };
+        const MonthMover mover = SynchronousCommitMover();
         MessageRecorder boxes; // Yes to every question: the change, the copy, the stop
         bool escaped = false, released = false;
         QTimer poll;
@@ -605,17 +612,7 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsClosedAndOpe
         db::Execute(db, QStringLiteral("SET synchronous_commit = local"));
         ASSERT_TRUE(servertest::HoldSynchronousCommits(db, true, false));
     }
-    const MonthMover mover = [&](int key, const std::function<void()>& stepIt, KalvorDocData& data) {
-        bool asked = false;
-        return PayrollMonthMover()(
-            key,
-            [&] {
-                stepIt();
-                if (!std::exchange(asked, true))
-                    db::Execute(Db(data.infoBase), QStringLiteral("SET synchronous_commit = on"));
-            },
-            data);
-    };
+    const MonthMover mover = SynchronousCommitMover();
 
     // The server confirms COMMITs again after a while whatever happened, so
     // that a step that cannot end ends at last (and fails on its time).
