@@ -248,8 +248,8 @@ TEST_F(ServerStop, ARunsStopEndsItsRecordReadersOpeningsAndLeavesThemFreeAtOnce)
     const qint64 runMs = sinceStop.elapsed();
     QElapsedTimer free;
     free.start();
-    const bool readersFree =
-        platform::WorkerThread::runOnEach(fresh.infoBase.recordReaders, [] {}, std::chrono::milliseconds(kResumeAnywayMs));
+    const bool readersFree = platform::WorkerThread::runOnEach(
+        fresh.infoBase.recordReaders, [] {}, std::chrono::milliseconds(kResumeAnywayMs));
     const qint64 freeMs = free.elapsed();
     QElapsedTimer closing;
     closing.start();
@@ -442,13 +442,13 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsNeverMadeTwi
                              [&](int result, int) { done.push_back(result); });
             view.CalcDlg()->SetSelection(0, 0, 0);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !done.empty(); }, 60000));
-            EXPECT_EQ(done, std::vector<int>{platform::TASK_DONE}) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(done, std::vector<int>{platform::TASK_DONE})
+                << boxes.Texts().join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(d.infoBase.config.tekMes, nextKey);
         }
         PayrollDoc after;
         payrolltest::ReloadStored(after, d.infoBase);
-        EXPECT_EQ(after.infoBase.config.tekMes,
-                  row.releasedWhileAsked ? newKey : MonthKey::of(newKey).next().value());
+        EXPECT_EQ(after.infoBase.config.tekMes, row.releasedWhileAsked ? newKey : MonthKey::of(newKey).next().value());
         if (row.releasedWhileAsked) {
             EXPECT_EQ(servertest::StoredTables(Db(after.infoBase)), changedOnce);
         }
