@@ -520,17 +520,60 @@ TEST_F(UiPostingsApril, InfinPostsTheReportPeriodsMonthEachContributionUnderItsL
     EXPECT_EQ(file.lines.count("6902;6908"), 0u);
 }
 
+// A firm's own books that keep the accident insurance by table and give code
+// 995 to a voluntary insurance, which ИНФИН has no line for: the export
+// posts the rest, names the code and each employee's sums under it, and
+// does not say it is done.
+TEST_F(UiPostingsApril, InfinNamesTheCodeItCannotPlaceAndEachEmployeesSums)
+{
+    auto& books = doc->refFiles;
+    ASSERT_EQ(books.sborCount, 7);
+    ASSERT_EQ(books.sbor[6].code, 995);
+    books.sbor[7] = books.sbor[6];
+    books.sbor[7].name = QStringLiteral("Добровольное медицинское страхование (006900120000)");
+    books.sbor[6].code = 0;
+    books.sborCount = 8;
+    doc->infoBase.config.r_m1 = 4;
+    view->OnInitialUpdate();
+    QStringList sums;
+    for (const auto& [number, employee] : stored)
+        if (employee.byCode.count(995) != 0 && std::round(employee.byCode.at(995)) != 0)
+            sums << QStringLiteral("таб. № %1 - %2").arg(number).arg(employee.byCode.at(995) / 100, 0, 'f', 2);
+    ASSERT_GT(sums.size(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(Export(2));
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(recorder.boxes[0].text,
+              QStringLiteral("Выгрузка за Апрель месяц не завершена!\nКод 995 (Добровольное медицинское страхование "
+                             "(006900120000)) не выгружен: в формате ИНФИН нет строки для него; не выгружены "
+                             "суммы: ") +
+                  sums.join(QStringLiteral(", ")) +
+                  QStringLiteral(".\nФайл infin.txt записан без этих сумм и в программу ИНФИН не передан."));
+    // The other contributions stand under their lines as before.
+    const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
+    const std::map<int, double> rows = StoredRows(0);
+    const auto rowsOf = [&](int code) { return rows.count(code) != 0 ? rows.at(code) : 0.0; };
+    const std::pair<const char*, double> lines[] = {{"2610;", rowsOf(990) + rowsOf(991)},
+                                                    {"2609;", rowsOf(992)},
+                                                    {"2613;1", rowsOf(994)},
+                                                    {"2613;2", rowsOf(993)}};
+    for (const auto& [key, expected] : lines) {
+        const double posted = file.byAccounts.count(key) != 0 ? file.byAccounts.at(key) : 0.0;
+        EXPECT_LE(std::abs(posted - expected), 0.5 * std::max(file.lines.count(key) != 0 ? file.lines.at(key) : 0, 1))
+            << key;
+    }
+}
+
 // ------------------------------------------------------------------ Турбо-бухгалтер
 
 TEST_F(UiPostingsApril, TurboPostsTheMonthsAccrualsAndDeductionsOfTheEmployeesSelected)
 {
-    // 104 alone: the summary the journal is made from reads an employee's
-    // entered rows beside his computed rows, which hold them again, so the
-    // whole firm's journal cannot be tied to the rows until the summary
-    // reads the computed rows alone.
+    // The whole firm, whose piece work and one-off deductions are entered
+    // for the month and held again among the computed rows, and 104 alone.
     recorder.answer = IDYES;
     ASSERT_TRUE(stored.at(kWithLaterRow).laterRows);
-    for (const int number : {kWithLaterRow}) {
+    for (const int number : {0, kWithLaterRow}) {
         SCOPED_TRACE(number);
         recorder.boxes.clear();
         ASSERT_NO_FATAL_FAILURE(Export(3, number));
