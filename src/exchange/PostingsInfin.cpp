@@ -120,24 +120,12 @@ const SectionTwoKind kSectionTwo[kSectionTwoKinds] = {
 // clang-format on
 constexpr int kKindMaterialHelp = 4, kKindProfitContribution = 8, kKindInsurancePart = 13, kKindFundedPart = 14;
 
-// The contribution codes the lines of section 1 take and the kind each line
-// means, by its place in the books ("sbor", from 0; the books use their
-// kinds by place): the pension contribution, the social insurance, the
-// federal and the territorial medical funds, the accident insurance. The
-// social tax's federal-budget part (991) goes to the pension fund's line
-// while the books name no kind of that code.
-struct InfinContributionLine {
-    int code;
-    int bookPlace; // -1: a code the books name no kind of
-};
-constexpr std::array<InfinContributionLine, 6> kContributionLines{{
-    {kCodePensionContribution, 0},
-    {kCodeFederalBudgetTax, -1},
-    {992, 1},
-    {994, 2},
-    {993, 3},
-    {kCodeAccidentInsurance, 6},
-}};
+// The places of the books ("sbor", from 0; the books use their kinds by
+// place) whose kinds the lines of section 1 take: the pension contribution,
+// the social insurance, the federal and the territorial medical funds, the
+// accident insurance. A kind at any other place (the parts of the pension
+// contribution, a kind of the firm's own after the seventh) has no line.
+constexpr std::array<int, 5> kPlacesWithLines{0, 1, 2, 3, 6};
 
 // The place in the books of the kind of the code, -1 when they name none.
 int BookPlaceOf(int code, const PayrollDoc& doc)
@@ -149,16 +137,15 @@ int BookPlaceOf(int code, const PayrollDoc& doc)
     return -1;
 }
 
-// The contribution codes (990-995) whose meaning in the base's books no line
-// of the format has: the books give the code a kind at another place than
-// the line's, or name no kind of it.
+// The contribution codes (990-995) that the base's books give a meaning no
+// line of the format has: their kind stands at a place without a line. A
+// code the books name no kind of keeps the line of its code.
 std::set<int> UnplacedContributionCodes(const PayrollDoc& doc)
 {
     std::set<int> unplaced;
     for (int code = kFirstContributionCode; code <= kLastContributionCode; ++code) {
-        const auto line = std::find_if(kContributionLines.begin(), kContributionLines.end(),
-                                       [code](const InfinContributionLine& l) { return l.code == code; });
-        if (line == kContributionLines.end() || BookPlaceOf(code, doc) != line->bookPlace)
+        const int place = BookPlaceOf(code, doc);
+        if (place >= 0 && std::find(kPlacesWithLines.begin(), kPlacesWithLines.end(), place) == kPlacesWithLines.end())
             unplaced.insert(code);
     }
     return unplaced;
@@ -471,9 +458,7 @@ QString InfinRun::Unposted() const
 {
     QStringList lines;
     for (const auto& [code, employees] : m_unposted) {
-        const int place = BookPlaceOf(code, m_doc);
-        const QString name = place >= 0 ? m_doc.refFiles.sbor[std::size_t(place)].name.trimmed()
-                                        : QStringLiteral("нет в справочнике взносов");
+        const QString name = m_doc.refFiles.sbor[std::size_t(BookPlaceOf(code, m_doc))].name.trimmed();
         QStringList sums;
         for (const auto& [number, kopecks] : employees)
             sums << QStringLiteral("таб. № %1 - %2").arg(number).arg(FormatMoney(kopecks));
