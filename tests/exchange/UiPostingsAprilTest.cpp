@@ -57,6 +57,7 @@ struct StoredEmployee {
     int born = 0;
     int taxTable = 0;
     bool foreign = false; // not resident
+    int costAccount = 0; // the account of his own cost code 1 (ИНФИН's staff category: 2000, 2600)
 };
 
 double Sum(const std::map<int, double>& byCode, bool (*take)(int))
@@ -131,6 +132,7 @@ protected:
             // Not resident: a foreigner (bits 9 and 2) fewer than 183 days in Russia.
             const ib::EmployeeHead& head = base.current.head;
             employee.foreign = head.flag(9) && head.flag(2) && head.inostrDnPrRF < 183;
+            employee.costAccount = head.spz[1][0] & 0x3FFF;
         }
     }
     // The stored rows of the employees a personnel number selects (0 all).
@@ -505,6 +507,37 @@ TEST_F(UiPostingsApril, InfinPostsTheReportPeriodsMonthEachContributionUnderItsL
         expectTied("2613;1", rowsOf(994));
         expectTied("2613;2", rowsOf(993));
         expectTied("2611;", rowsOf(995));
+        // The accruals of the production (2000) and non-production (2600)
+        // staff by the format's groups: the wages fund's pay with the
+        // vacation pay of the next months (their lines), the sick pay paid by
+        // the firm (110-117), the brigade contract (2); and over all the
+        // employees the payments from profit and those of the social
+        // insurance fund.
+        const auto staff = [](const StoredEmployee& e) { return e.costAccount == 2000 || e.costAccount == 2600; };
+        double wages = 0, sickPay = 0, contract = 0;
+        for (const auto& [code, amount] : StoredRows(number, staff)) {
+            const ib::PayKind* kind = kalvor::PayKindOf(*doc, code);
+            if (code == 87 || code == 97 || code == 98)
+                wages += amount;
+            else if (code >= 110 && code <= 117)
+                sickPay += amount;
+            else if (code == 2)
+                contract += amount;
+            else if (Accrual(code) && kind != nullptr && kind->fond == 1)
+                wages += amount;
+        }
+        ASSERT_GT(wages, 0);
+        EXPECT_LE(std::abs(posted("2055;") + posted("2601;") - wages), 0.5 * (lines("2055;") + lines("2601;")) + 1e-6)
+            << "wages: file " << posted("2055;") + posted("2601;") << ", rows " << wages;
+        EXPECT_LE(std::abs(posted("2664;") + posted("2663;") - sickPay), 0.5 * (lines("2664;") + lines("2663;")) + 1e-6)
+            << "sick pay";
+        expectTied("2056;", contract);
+        double profit = 0, socialFund = 0;
+        for (const int code : {24, 71, 15, 23, 68, 72, 75, 78, 25, 29, 14, 92, 8, 66, 76}) profit += rowsOf(code);
+        for (const int code : {31, 153, 155, 156, 157, 158, 159, 195, 196, 197, 152, 160, 161, 164, 165})
+            socialFund += rowsOf(code);
+        expectTied("9102;7000", profit);
+        expectTied("6901;7000", socialFund);
     }
     // 104, born before 1967: the insurance part of his pension is 26 % of his
     // pay of the wages fund, the funded part 0 % (no line); no rows hold them,
