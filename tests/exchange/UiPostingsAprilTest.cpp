@@ -322,6 +322,20 @@ TEST_F(UiPostingsApril, OneCPostsEachEmployeesOwnTaxesOnceAndTheMonthsRowsAlone)
         for (const auto& [text, amount] : file.pay) pay += amount;
         ExpectKopecks(pay, Sum(rows, Accrual), 0, "pay");
         ExpectKopecks(file.taxWithheld, rowsOf(kalvor::kCodeIncomeTax), n, "tax withheld");
+        // The deductions exported to accounting (bit 8 of the kind's flags),
+        // the tax and the contributions apart: each under its kind's text.
+        double deductions = 0, deducted = 0;
+        for (const auto& [text, amount] : file.deductions) deductions += amount;
+        for (const auto& [code, amount] : rows) {
+            const ib::PayKind* kind = kalvor::PayKindOf(*doc, code);
+            if (code >= 700 && code != kalvor::kCodeIncomeTax && !kalvor::IsContributionCode(code) &&
+                kind != nullptr && (kind->flags & 0x100) != 0)
+                deducted += amount;
+        }
+        if (number == 0) {
+            EXPECT_GT(deducted, 0);
+        }
+        ExpectKopecks(deductions, deducted, 0, "deductions");
         for (int code = 990; code <= 995; ++code) {
             const QByteArray text = KindText(code, 20);
             const double posted = file.contributions.count(text) != 0 ? file.contributions.at(text) : 0.0;
