@@ -58,6 +58,8 @@ struct StoredEmployee {
     int taxTable = 0;
     bool foreign = false; // not resident
     int costAccount = 0; // the account of his own cost code 1 (ИНФИН's staff category: 2000, 2600)
+    int brigade = 0;
+    int profession = 0;
 };
 
 double Sum(const std::map<int, double>& byCode, bool (*take)(int))
@@ -133,6 +135,8 @@ protected:
             const ib::EmployeeHead& head = base.current.head;
             employee.foreign = head.flag(9) && head.flag(2) && head.inostrDnPrRF < 183;
             employee.costAccount = head.spz[1][0] & 0x3FFF;
+            employee.brigade = base.attributesOf(entry.slot).brig;
+            employee.profession = base.attributesOf(entry.slot).prof;
         }
     }
     // The stored rows of the employees a personnel number selects (0 all).
@@ -647,6 +651,80 @@ TEST_F(UiPostingsApril, TurboPostsTheMonthsAccrualsAndDeductionsOfTheEmployeesSe
         EXPECT_LE(std::abs(deductions - (Sum(rows, [](int code) { return code >= 700; }) - contributions)),
                   0.5 * lines + 1e-6)
             << deductions;
+    }
+}
+
+// ------------------------------------------------------------------ the filters
+
+// The brigade and the profession typed on the screen select the employees of
+// every program's file: its pay (for ИНФИН, which posts the pay by staff
+// category, the tax withheld) is theirs alone.
+TEST_F(UiPostingsApril, EveryProgramTakesTheBrigadeAndTheProfessionTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(CopyOneCFiles());
+    doc->infoBase.config.r_m1 = 4; // ИНФИН writes April
+    view->OnInitialUpdate();
+    recorder.answer = IDYES;
+    // Of each, the value most employees share (not 0): some of the firm, not all.
+    const std::pair<int, int (*)(const StoredEmployee&)> filters[] = {
+        {IdBrigadeField, [](const StoredEmployee& e) { return e.brigade; }},
+        {IdProfessionField, [](const StoredEmployee& e) { return e.profession; }},
+    };
+    for (const auto& [field, of] : filters) {
+        std::map<int, int> counts;
+        for (const auto& [number, employee] : stored) counts[of(employee)] += of(employee) != 0 ? 1 : 0;
+        int value = 0;
+        for (const auto& [candidate, count] : counts) value = count > counts[value] ? candidate : value;
+        SCOPED_TRACE(field);
+        std::map<int, double> rows;
+        int taken = 0;
+        for (const auto& [number, employee] : stored) {
+            if (of(employee) != value)
+                continue;
+            ++taken;
+            for (const auto& [code, amount] : employee.byCode) rows[code] += amount;
+        }
+        ASSERT_GT(value, 0);
+        ASSERT_GT(taken, 1);
+        ASSERT_LT(taken, int(stored.size()));
+        const double pay = Sum(rows, Accrual);
+        const double tax = rows.count(kalvor::kCodeIncomeTax) != 0 ? rows.at(kalvor::kCodeIncomeTax) : 0.0;
+        Type(field, QString::number(value));
+        for (const int program : {0, 1, 2, 3}) {
+            SCOPED_TRACE(program);
+            recorder.boxes.clear();
+            ASSERT_NO_FATAL_FAILURE(Export(program));
+            if (program == 0) {
+                const BestFile file = ReadBest(Read(doc->TypWorkFile()));
+                double posted = 0;
+                for (const auto& [text, amount] : file.byText)
+                    posted += text.startsWith(Ansi(QStringLiteral("ШПЗ"))) ? amount : 0;
+                EXPECT_DOUBLE_EQ(posted, pay);
+            } else if (program == 1) {
+                const OneCFile file = ReadOneC(Read(doc->TypWorkFile()));
+                double posted = 0;
+                for (const auto& [text, amount] : file.pay) posted += amount;
+                ExpectKopecks(posted, pay, 0, "1C pay");
+            } else if (program == 2) {
+                const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
+                ExpectKopecks(file.byAccounts.count("7000;6804") != 0 ? file.byAccounts.at("7000;6804") : 0.0, tax, 1,
+                              "ИНФИН tax");
+            } else {
+                double accruals = 0;
+                int lines = 0;
+                QList<QByteArray> journal =
+                    Read(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur"))).split('\n');
+                journal.removeFirst(); // the date
+                for (const QByteArray& line : journal) {
+                    if (line.trimmed().isEmpty() || line.mid(18, 8) != "      70")
+                        continue;
+                    ++lines;
+                    accruals += std::round(line.mid(2, 16).trimmed().toDouble() * 100);
+                }
+                ExpectKopecks(accruals, Sum(rows, [](int code) { return code < 700; }), lines, "Турбо pay");
+            }
+        }
+        Type(field, QString());
     }
 }
 
