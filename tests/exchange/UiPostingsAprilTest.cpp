@@ -332,8 +332,8 @@ TEST_F(UiPostingsApril, OneCPostsEachEmployeesOwnTaxesOnceAndTheMonthsRowsAlone)
         for (const auto& [text, amount] : file.deductions) deductions += amount;
         for (const auto& [code, amount] : rows) {
             const ib::PayKind* kind = kalvor::PayKindOf(*doc, code);
-            if (code >= 700 && code != kalvor::kCodeIncomeTax && !kalvor::IsContributionCode(code) &&
-                kind != nullptr && (kind->flags & 0x100) != 0)
+            if (code >= 700 && code != kalvor::kCodeIncomeTax && !kalvor::IsContributionCode(code) && kind != nullptr &&
+                (kind->flags & 0x100) != 0)
                 deducted += amount;
         }
         if (number == 0) {
@@ -605,10 +605,8 @@ TEST_F(UiPostingsApril, InfinNamesTheCodeItCannotPlaceAndEachEmployeesSums)
     const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
     const std::map<int, double> rows = StoredRows(0);
     const auto rowsOf = [&](int code) { return rows.count(code) != 0 ? rows.at(code) : 0.0; };
-    const std::pair<const char*, double> lines[] = {{"2610;", rowsOf(990) + rowsOf(991)},
-                                                    {"2609;", rowsOf(992)},
-                                                    {"2613;1", rowsOf(994)},
-                                                    {"2613;2", rowsOf(993)}};
+    const std::pair<const char*, double> lines[] = {
+        {"2610;", rowsOf(990) + rowsOf(991)}, {"2609;", rowsOf(992)}, {"2613;1", rowsOf(994)}, {"2613;2", rowsOf(993)}};
     for (const auto& [key, expected] : lines) {
         const double posted = file.byAccounts.count(key) != 0 ? file.byAccounts.at(key) : 0.0;
         EXPECT_LE(std::abs(posted - expected), 0.5 * std::max(file.lines.count(key) != 0 ? file.lines.at(key) : 0, 1))
