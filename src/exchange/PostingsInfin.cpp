@@ -321,7 +321,8 @@ public:
     int Collect();
     // The lines of both sections.
     QByteArray Lines() const;
-    // What the run did not post (UnpostedText), empty when it posted all.
+    // The contribution codes the run did not post, with each employee's sums
+    // under them; empty when it posted all.
     QString Unposted() const;
 
 private:
