@@ -189,8 +189,8 @@ void RegisterText::row(const QByteArray& rateColumns, const QString& name, const
     ++m_number;
     const QByteArray number = QByteArray::number(m_number).leftJustified(4, ' ');
     const int nameWidth = m_oldLayout ? 50 : 43;
-    const QByteArray columns = IncomeColumn(amounts.income) + '|' + TaxColumn(amounts.tax) + '|' +
-                               WithheldColumn(amounts.withheld);
+    const QByteArray columns =
+        IncomeColumn(amounts.income) + '|' + TaxColumn(amounts.tax) + '|' + WithheldColumn(amounts.withheld);
     line(number + '|' + FixedText(name, nameWidth) + rateColumns + columns +
          (m_oldLayout ? QByteArray() : '|' + NotWithheldColumn(amounts.notWithheld)));
     m_lines += 2;

@@ -289,8 +289,7 @@ TEST_F(TaxRegisterDemo, TaxNotWithheldAtEachMonthsEndAndForTheHalfYear)
     EXPECT_EQ(RowValues(vorontsovPage, "row23"), QList<QByteArray>(6, "0"));
     EXPECT_EQ(RowValues(vorontsovPage, "row51"), QList<QByteArray>(7, "0"));
     ASSERT_EQ(vorontsovPage.closing.size(), 44);
-    EXPECT_EQ(vorontsovPage.closing.mid(8, 5),
-              (QList<QByteArray>{"270000.00", "270000.00", "35100", "35100", "0"}));
+    EXPECT_EQ(vorontsovPage.closing.mid(8, 5), (QList<QByteArray>{"270000.00", "270000.00", "35100", "35100", "0"}));
 
     // The register of income certificates of the half-year: the same figures,
     // the tax not withheld in its own column, blank for 101.
@@ -303,8 +302,8 @@ TEST_F(TaxRegisterDemo, TaxNotWithheldAtEachMonthsEndAndForTheHalfYear)
     const QByteArray golubev = CertificateLine(text, "Голубев");
     EXPECT_EQ(golubev.right(12), "|        390");
     EXPECT_EQ(golubev.mid(70, 12).trimmed().toInt() - golubev.mid(83, 11).trimmed().toInt(), 390);
-    EXPECT_EQ(CertificateLine(text, "Воронцов"),
-              "1   |" + named("Воронцов Андрей Викторович") + "|  13  |    270000.00|       35100|      35100|" +
-                  QByteArray(11, ' '));
+    EXPECT_EQ(CertificateLine(text, "Воронцов"), "1   |" + named("Воронцов Андрей Викторович") +
+                                                     "|  13  |    270000.00|       35100|      35100|" +
+                                                     QByteArray(11, ' '));
 }
 #endif
