@@ -23,8 +23,10 @@ namespace {
 
 // The month lengths of the month cells: February always has 28 days.
 constexpr std::array<int, 12> kMonthDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-// The first half's rows take at most this many lines; filler rows make up the rest.
-constexpr int kFirstHalfLines = 35;
+// The first half's lists take at most this many lines; filler rows make up
+// the rest, so that the second half starts at one place of its sheet (one line
+// less than the 35 before the row of the tax not withheld came in).
+constexpr int kFirstHalfLines = 34;
 // Names of the second half's rows: those of the first half plus this.
 constexpr int kSecondHalfOffset = 28;
 constexpr int kResidentDays = 183;

@@ -187,7 +187,7 @@ TEST_F(TaxRegisterPageValues, RowsAndValuesFitTheTemplate)
     for (int n = 12; n <= 21; ++n) expected << "row" + QByteArray::number(n);
     expected << "row23"
              << "row22";
-    for (int filler = 0; filler < 33; ++filler) expected << "row24";
+    for (int filler = 0; filler < 32; ++filler) expected << "row24";
     expected << "row25"
              << "row26"
              << "row27"
@@ -213,8 +213,8 @@ TEST_F(TaxRegisterPageValues, RowsAndValuesFitTheTemplate)
     EXPECT_EQ(page.rows[12].values, QList<QByteArray>(6, "0"));
     EXPECT_EQ(page.rows[13].values.mid(0, 2), (QList<QByteArray>{"17", ""}));
     // The second half's code row carries the period total.
-    EXPECT_EQ(page.rows[50].values.last(), "90000.00");
-    EXPECT_EQ(page.rows[50 + 12].values, QList<QByteArray>(7, "0"));
+    EXPECT_EQ(page.rows[49].values.last(), "90000.00");
+    EXPECT_EQ(page.rows[49 + 12].values, QList<QByteArray>(7, "0"));
 
     ASSERT_EQ(page.closing.size(), 44);
     EXPECT_EQ(page.closing.mid(0, 2), (QList<QByteArray>{"0.00", "0.00"}));
@@ -282,8 +282,8 @@ TEST_F(TaxRegisterPageValues, TaxNotWithheldAtEachMonthsEndAndForThePeriod)
               (QList<QByteArray>{"4030", "31.01.2011", "4030", "28.02.2011", "0", "---"}));
     ASSERT_EQ(page.rows[12].name, "row23");
     EXPECT_EQ(page.rows[12].values, (QList<QByteArray>{"0", "0", "4030", "0", "0", "0"}));
-    ASSERT_EQ(page.rows[62].name, "row51");
-    EXPECT_EQ(page.rows[62].values, (QList<QByteArray>{"0", "0", "0", "0", "0", "0", "4030"}));
+    ASSERT_EQ(page.rows[61].name, "row51");
+    EXPECT_EQ(page.rows[61].values, (QList<QByteArray>{"0", "0", "0", "0", "0", "0", "4030"}));
     EXPECT_EQ(page.closing.mid(8, 5), (QList<QByteArray>{"93000.00", "93000.00", "12090", "8060", "4030"}));
     // The line without the property deduction states the same tax not withheld.
     EXPECT_EQ(page.closing.mid(28, 5), (QList<QByteArray>{"93000.00", "93000.00", "12090", "8060", "4030"}));
@@ -301,7 +301,7 @@ TEST_F(TaxRegisterPageValues, TaxNotWithheldAtEachMonthsEndAndForThePeriod)
     ASSERT_EQ(BuildRegisterPage(doc, &months, fourMonths, shares, page), 0);
     EXPECT_EQ(page.rows[11].values.mid(6, 2), (QList<QByteArray>{"6030", "30.04.2011"}));
     EXPECT_EQ(page.rows[12].values, (QList<QByteArray>{"0", "0", "4030", "2030", "0", "0"}));
-    EXPECT_EQ(page.rows[62].values.last(), "2030");
+    EXPECT_EQ(page.rows[61].values.last(), "2030");
     // 13 % x 124,000.00 = 16,120 calculated, 14,090 withheld: 2,030 not.
     EXPECT_EQ(page.closing.mid(8, 5), (QList<QByteArray>{"124000.00", "124000.00", "16120", "14090", "2030"}));
 }
