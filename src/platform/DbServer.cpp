@@ -1836,16 +1836,18 @@ namespace {
 constexpr std::chrono::milliseconds kCommitQuestionPause{100};
 
 // The one row of a question's answer, its text parameters bound; empty when
-// the server gave none by the deadline.
-QList<QByteArray> answerBy(PGconn* session, const char* sql, const QList<QByteArray>& parameters, Deadline deadline)
+// the server said nothing for kServerSilenceMilliseconds after the question
+// was sent (or the session is gone).
+QList<QByteArray> answerOf(PGconn* session, const char* sql, const QList<QByteArray>& parameters)
 {
     std::vector<const char*> values;
     for (const QByteArray& p : parameters) values.push_back(p.constData());
     if (!session || PQstatus(session) != CONNECTION_OK ||
         !PQsendQueryParams(session, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
         return {};
+    const Deadline silence = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerSilenceMilliseconds);
     while (PQisBusy(session))
-        if (!waitForSocket(session, true, deadline) || !PQconsumeInput(session))
+        if (!waitForSocket(session, true, silence) || !PQconsumeInput(session))
             return {};
     QList<QByteArray> row;
     while (PGresult* r = PQgetResult(session)) {
@@ -1856,17 +1858,42 @@ QList<QByteArray> answerBy(PGconn* session, const char* sql, const QList<QByteAr
     return row;
 }
 
+// A session of the program's own for a question about a write whose answer
+// was cut, opened within the opening bound of every session
+// (kConnectSeconds) whatever the stop: the question follows the stop, and
+// what it learns decides what the user is told. Null when none was opened.
+PGconn* questionSession(const QString& database)
+{
+    return connectBy(database, std::chrono::steady_clock::now() + std::chrono::seconds(kConnectSeconds));
+}
+
+// Asks `ask` until its answer is final (`stillOnItsWay` false) or the write
+// had kCommitEndWaitMilliseconds, from the server's first answer, to end:
+// so that the time the opening and the first answer took on a busy machine
+// never shortens the wait for the write itself. Empty when the server gave
+// no answer.
+QByteArray askUntilEnded(const std::function<QByteArray()>& ask, const std::function<bool(const QByteArray&)>& stillOnItsWay)
+{
+    QByteArray answer = ask();
+    const Deadline ended = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCommitEndWaitMilliseconds);
+    while (!answer.isEmpty() && stillOnItsWay(answer) && std::chrono::steady_clock::now() + kCommitQuestionPause < ended) {
+        std::this_thread::sleep_for(kCommitQuestionPause);
+        answer = ask();
+    }
+    return answer;
+}
+
 // The server's word on the transaction ("committed", "aborted", "in
 // progress", or "held": in progress while its session waits for a
-// synchronous standby to confirm the COMMIT), empty when it gave none by the
-// deadline. A session's transaction is its id's low 32 bits.
-QByteArray transactionStatus(PGconn* session, const QByteArray& transaction, Deadline deadline)
+// synchronous standby to confirm the COMMIT), empty when it gave none. A
+// session's transaction is its id's low 32 bits.
+QByteArray transactionStatus(PGconn* session, const QByteArray& transaction)
 {
     const QList<QByteArray> row =
-        answerBy(session,
+        answerOf(session,
                  "SELECT pg_xact_status($1::xid8), EXISTS (SELECT 1 FROM pg_stat_activity WHERE wait_event = 'SyncRep' "
                  "AND backend_xid::text = ($1::xid8::text::numeric % 4294967296)::text)",
-                 {transaction}, deadline);
+                 {transaction});
     if (row.size() != 2)
         return {};
     return row[0] == "in progress" && row[1] == "t" ? QByteArray("held") : row[0];
@@ -1875,27 +1902,23 @@ QByteArray transactionStatus(PGconn* session, const QByteArray& transaction, Dea
 // What the server holds of a rename whose answer was cut: "t" for each of
 // the new name in place, the old one gone, and the renaming session still
 // there (its rename may yet be made); empty when it gave no answer.
-QByteArray renameState(PGconn* session, const QString& from, const QString& to, int backend, Deadline deadline)
+QByteArray renameState(PGconn* session, const QString& from, const QString& to, int backend)
 {
-    const QList<QByteArray> row = answerBy(session,
+    const QList<QByteArray> row = answerOf(session,
                                            "SELECT EXISTS (SELECT 1 FROM pg_database WHERE datname = $2), "
                                            "NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = $1), "
                                            "EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = $3::integer)",
-                                           {from.toUtf8(), to.toUtf8(), QByteArray::number(backend)}, deadline);
+                                           {from.toUtf8(), to.toUtf8(), QByteArray::number(backend)});
     return row.size() == 3 ? row.join() : QByteArray();
 }
 
 CommitOutcome askRenameOutcome(const QString& from, const QString& to, int backend)
 {
-    const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCommitQuestionMilliseconds);
-    PGconn* session = connectBy(kMaintenanceBase, deadline);
-    QByteArray state = renameState(session, from, to, backend, deadline);
+    PGconn* session = questionSession(kMaintenanceBase);
     // A rename still on its way (its session there, e.g. waiting for a
     // standby) may end within the wait.
-    while (!state.startsWith("tt") && state.endsWith('t') && std::chrono::steady_clock::now() + kCommitQuestionPause < deadline) {
-        std::this_thread::sleep_for(kCommitQuestionPause);
-        state = renameState(session, from, to, backend, deadline);
-    }
+    const QByteArray state = askUntilEnded([&] { return renameState(session, from, to, backend); },
+                                           [](const QByteArray& s) { return !s.startsWith("tt") && s.endsWith('t'); });
     if (session)
         PQfinish(session);
     const CommitOutcome outcome = state.startsWith("tt")                 ? CommitOutcome::Committed
@@ -1906,7 +1929,8 @@ CommitOutcome askRenameOutcome(const QString& from, const QString& to, int backe
             .arg(serverName(), from, to,
                  outcome == CommitOutcome::Committed    ? QStringLiteral("сделано")
                  : outcome == CommitOutcome::RolledBack ? QStringLiteral("не сделано")
-                                                        : QStringLiteral("сервер не ответил")));
+                 : state.isEmpty()                      ? QStringLiteral("сервер не ответил на вопрос")
+                                                        : QStringLiteral("еще не закончено")));
     return outcome;
 }
 
@@ -1914,21 +1938,17 @@ CommitOutcome askRenameOutcome(const QString& from, const QString& to, int backe
 
 CommitOutcome AskCommitOutcome(const CommitInDoubt& doubt)
 {
-    const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCommitQuestionMilliseconds);
-    PGconn* session = connectBy(doubt.database, deadline);
-    QByteArray status = transactionStatus(session, doubt.transaction, deadline);
+    PGconn* session = questionSession(doubt.database);
     // A COMMIT still on its way (e.g. waiting for a standby) may end within the wait.
-    while ((status == "in progress" || status == "held") &&
-           std::chrono::steady_clock::now() + kCommitQuestionPause < deadline) {
-        std::this_thread::sleep_for(kCommitQuestionPause);
-        status = transactionStatus(session, doubt.transaction, deadline);
-    }
+    const QByteArray status =
+        askUntilEnded([&] { return transactionStatus(session, doubt.transaction); },
+                      [](const QByteArray& s) { return s == "in progress" || s == "held"; });
     if (session)
         PQfinish(session);
     platform::AppendToConsoleLog(
         QStringLiteral("%1: транзакция %2, ответ на COMMIT которой не получен: %3")
             .arg(serverName(), QString::fromLatin1(doubt.transaction),
-                 status.isEmpty() ? QStringLiteral("сервер не ответил") : QString::fromLatin1(status)));
+                 status.isEmpty() ? QStringLiteral("сервер не ответил на вопрос") : QString::fromLatin1(status)));
     if (status == "committed")
         return CommitOutcome::Committed;
     if (status == "aborted")
