@@ -176,6 +176,11 @@ public:
     const QString& refused() const { return refused_; }
     // The same error naming what was refused.
     DbError naming(QString refused) const;
+    // The same error as met by work that only read (a screen's load, a
+    // report): a lost connection or a stopped work says nothing of changes
+    // not saved (kConnectionLostReadText, kServerWorkStoppedReadText), as
+    // none were being made; every other error as it is.
+    DbError asRead() const;
 
 private:
     std::uint32_t code_;

@@ -595,12 +595,7 @@ namespace {
 DbError saidOfARead(const QSqlDatabase& db, DbError error)
 {
     const ConnectionState& state = connectionState(db);
-    if (state.depth == 0 || !state.reading)
-        return error;
-    const char* read = error.message() == QString::fromUtf8(kConnectionLostText)       ? kConnectionLostReadText
-                       : error.message() == QString::fromUtf8(kServerWorkStoppedText) ? kServerWorkStoppedReadText
-                                                                                        : nullptr;
-    return read ? DbError(error.code(), QString::fromUtf8(read), error.description(), error.source()) : error;
+    return state.depth == 0 || !state.reading ? error : error.asRead();
 }
 
 } // namespace
