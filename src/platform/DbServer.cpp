@@ -635,16 +635,7 @@ DbError serverFailure(const QSqlDatabase& db, const QSqlError& e, const QString&
     // callers tell a full disk, a broken key or a busy base apart the same way.
     if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
         return DbError(E_DB_BUSY, QString::fromUtf8(kBusyText), description, kSource, what);
-    std::uint32_t number = 1;
-    if (state.startsWith(QLatin1String("53")))
-        number = 13;
-    else if (state.startsWith(QLatin1String("23")))
-        number = 19;
-    // Said in the program's words; the server's own text is the description
-    // (a refusal's line) and goes to the console log.
-    platform::AppendToConsoleLog(QStringLiteral("%1 %2: %3\n%4").arg(serverName(), state, description, what));
-    return DbError(E_DB_ENGINE | number, QStringLiteral("Ошибка сервера базы данных %1").arg(serverName()), description,
-                   kSource, what);
+    return ServerRefusal(state, description, what);
 }
 
 QString serverWriteLockSql()
@@ -656,6 +647,64 @@ QString serverWriteLockSql()
 }
 
 } // namespace detail
+
+namespace {
+
+// What a write the server refused with the SQLSTATE was refused for, in the
+// program's words (the end of "База данных отказала в записи: ..."); null for
+// an error a trigger of the firm's raised (P0001), whose own words are
+// written for the user.
+const char* refusalWords(const QString& state)
+{
+    static const std::pair<const char*, const char*> exact[] = {
+        {"P0001", nullptr},
+        {"23505", "такая запись в базе данных уже есть (ее ключ повторяется)"},
+        {"23503", "запись ссылается на данные, которых в базе данных нет, или на нее ссылаются другие записи"},
+        {"23502", "не заполнено значение, обязательное в базе данных"},
+        {"23514", "значение не прошло проверку, заданную в базе данных"},
+        {"53100", "на диске сервера базы данных нет места"},
+        {"53200", "серверу базы данных не хватает памяти"},
+        {"53300", "к серверу базы данных подключено слишком много пользователей"},
+        {"22001", "значение длиннее, чем допускает база данных"},
+        {"22003", "число больше, чем допускает база данных"},
+        {"25006", "сервер базы данных допускает только чтение"},
+        {"57014", "сервер базы данных отменил запись"},
+    };
+    static const std::pair<const char*, const char*> byClass[] = {
+        {"23", "нарушено ограничение, заданное в базе данных"},
+        {"53", "серверу базы данных не хватает ресурсов"},
+        {"22", "значение, которое база данных не принимает"},
+        {"54", "данные превышают пределы сервера базы данных"},
+        {"58", "ошибка ввода-вывода на сервере базы данных"},
+        {"42", "таблицы базы данных не те, что нужны программе"},
+        {"XX", "внутренняя ошибка сервера базы данных"},
+    };
+    for (const auto& [code, words] : exact)
+        if (state == QLatin1String(code))
+            return words;
+    for (const auto& [prefix, words] : byClass)
+        if (state.startsWith(QLatin1String(prefix)))
+            return words;
+    return "сервер базы данных не выполнил запись; его сообщение записано в файл console.log";
+}
+
+} // namespace
+
+DbError ServerRefusal(const QString& state, const QString& serverText, const QString& statement)
+{
+    // The server's states as the numbers of the file engine's errors, so that
+    // callers tell a full disk or a broken key apart the same way.
+    std::uint32_t number = 1;
+    if (state.startsWith(QLatin1String("53")))
+        number = 13;
+    else if (state.startsWith(QLatin1String("23")))
+        number = 19;
+    // The server's own text and the statement go to the console log.
+    platform::AppendToConsoleLog(QStringLiteral("%1 %2: %3\n%4").arg(serverName(), state, serverText, statement));
+    const char* words = refusalWords(state);
+    return DbError(E_DB_ENGINE | number, QStringLiteral("Ошибка сервера базы данных %1").arg(serverName()),
+                   words ? QString::fromUtf8(words) : serverText, kSource, statement);
+}
 
 QStringList ServerTableColumns(const QSqlDatabase& db, const QString& table)
 {
