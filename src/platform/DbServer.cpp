@@ -196,16 +196,24 @@ std::vector<std::pair<QString, QString>> connectionSettings(SessionKind kind)
     return settings;
 }
 
-// The keywords and values of libpq for a session to the database.
+// The keywords and values of libpq for a session to the database. With the
+// addresses of the server's name looked up already, each is given
+// (`hostaddr`) beside the name (`host`, once for each), so that libpq looks
+// nothing up.
 struct SessionParameters {
     std::vector<QByteArray> keys, values;
     std::vector<const char*> k, v; // null-terminated, into the two above
 
-    SessionParameters(const QString& database, SessionKind kind)
+    SessionParameters(const ServerAddress& server, const QStringList& addresses, const QString& database,
+                      SessionKind kind)
     {
-        const ServerAddress server = Server();
         keys = {"host", "dbname"};
         values = {server.host.toUtf8(), database.toUtf8()};
+        if (!addresses.isEmpty()) {
+            values[0] = QStringList(addresses.size(), server.host).join(QLatin1Char(',')).toUtf8();
+            keys.emplace_back("hostaddr");
+            values.push_back(addresses.join(QLatin1Char(',')).toUtf8());
+        }
         if (server.port > 0) {
             keys.emplace_back("port");
             values.push_back(QByteArray::number(server.port));
@@ -223,7 +231,7 @@ struct SessionParameters {
     }
 };
 
-using Deadline = std::chrono::steady_clock::time_point;
+using Deadline = ServerDeadline;
 
 // Waits until the session's socket can be read (or written) or the deadline
 // passes; false then, or when the socket failed.
@@ -246,15 +254,40 @@ constexpr std::chrono::milliseconds kOpeningStopLook{20};
 // How an opening of a session ended.
 enum class Opened { Made, Refused, TimedOut, Stopped };
 
+// The text of libpq's own for a server's name that was not found, as
+// connectFailure reads it.
+constexpr const char* kNameNotFoundText = "could not translate host name to address";
+
+// The server's name looked up (when it is one) within the opening's bound and
+// stop: false, with `how`, when the opening ends there.
+bool serverAddresses(const ServerAddress& server, Deadline deadline, const std::stop_token& stop,
+                     QStringList& addresses, Opened& how)
+{
+    if (!isServerName(server.host))
+        return true;
+    switch (lookUpServerName(server.host, deadline, stop, addresses)) {
+    case LookedUp::Found: return true;
+    case LookedUp::NotFound: how = Opened::Refused; return false;
+    case LookedUp::TimedOut: how = Opened::TimedOut; return false;
+    case LookedUp::Stopped: how = Opened::Stopped; return false;
+    }
+    return false;
+}
+
 // Opens a session to the database by the deadline, the whole of it (the
-// address, the login, the server's start of the session) one wait of the
-// program's own, which gives up at once once the stop is set; libpq's
-// connect_timeout bounds only its own blocking opening. The session is
-// returned whatever the end (null only without memory), for its text.
+// lookup of the server's name, the address, the login, the server's start
+// of the session) one wait of the program's own, which gives up at once
+// once the stop is set; libpq's connect_timeout bounds only its own
+// blocking opening. The session is returned whatever the end (null when the
+// server's name was not looked up, or without memory), for its text.
 PGconn* openSession(const QString& database, SessionKind kind, Deadline deadline, const std::stop_token& stop,
                     Opened& how)
 {
-    const SessionParameters p(database, kind);
+    const ServerAddress server = Server();
+    QStringList addresses;
+    if (!serverAddresses(server, deadline, stop, addresses, how))
+        return nullptr;
+    const SessionParameters p(server, addresses, database, kind);
     PGconn* session = PQconnectStartParams(p.k.data(), p.v.data(), 0);
     how = Opened::Refused;
     if (!session || PQstatus(session) == CONNECTION_BAD)
@@ -314,7 +347,7 @@ PGconn* connectSession(const QString& database, SessionKind kind = SessionKind::
         return session;
     }
     const QString text = how == Opened::TimedOut ? QStringLiteral("timeout expired")
-                                                 : QString::fromUtf8(session ? PQerrorMessage(session) : "");
+                                                 : QString::fromUtf8(session ? PQerrorMessage(session) : kNameNotFoundText);
     PQfinish(session);
     if (how == Opened::Stopped)
         throw stoppedError();
