@@ -260,9 +260,9 @@ DbError DbError::inDoubt(CommitInDoubt doubt) const
 
 DbError DbError::asRead() const
 {
-    const char* read = message_ == QString::fromUtf8(kConnectionLostText)       ? kConnectionLostReadText
+    const char* read = message_ == QString::fromUtf8(kConnectionLostText)      ? kConnectionLostReadText
                        : message_ == QString::fromUtf8(kServerWorkStoppedText) ? kServerWorkStoppedReadText
-                                                                                 : nullptr;
+                                                                               : nullptr;
     return read ? DbError(code_, QString::fromUtf8(read), description_, source_, statement_) : *this;
 }
 

@@ -346,8 +346,9 @@ PGconn* connectSession(const QString& database, SessionKind kind = SessionKind::
         }
         return session;
     }
-    const QString text = how == Opened::TimedOut ? QStringLiteral("timeout expired")
-                                                 : QString::fromUtf8(session ? PQerrorMessage(session) : kNameNotFoundText);
+    const QString text = how == Opened::TimedOut
+                             ? QStringLiteral("timeout expired")
+                             : QString::fromUtf8(session ? PQerrorMessage(session) : kNameNotFoundText);
     PQfinish(session);
     if (how == Opened::Stopped)
         throw stoppedError();

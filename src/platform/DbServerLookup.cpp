@@ -76,7 +76,8 @@ bool detail::isServerName(const QString& host)
         return false;
     const QByteArray text = host.toLatin1();
     in6_addr address{};
-    return ::inet_pton(AF_INET, text.constData(), &address) != 1 && ::inet_pton(AF_INET6, text.constData(), &address) != 1;
+    return ::inet_pton(AF_INET, text.constData(), &address) != 1 &&
+           ::inet_pton(AF_INET6, text.constData(), &address) != 1;
 }
 
 detail::LookedUp detail::lookUpServerName(const QString& name, ServerDeadline deadline, const std::stop_token& stop,

@@ -135,7 +135,8 @@ TEST_F(SlowNetwork, APrintCutByTheLineSaysTheReportWasNotMade)
         std::function<platform::TaskOutcome(platform::TaskContext&)> run;
     };
     const Row rows[] = {
-        {"the personal accounts", [&](platform::TaskContext& c) { return print::PrintLicschetThreadProc(c, accounts); }},
+        {"the personal accounts",
+         [&](platform::TaskContext& c) { return print::PrintLicschetThreadProc(c, accounts); }},
         {"the settlement statement",
          [&](platform::TaskContext& c) { return print::PrintRaschVedThreadProc(c, settlement); }},
         {"the pay statement", [&](platform::TaskContext& c) { return print::PrintPlatVedThreadProc(c, statement); }},
