@@ -258,6 +258,14 @@ DbError DbError::inDoubt(CommitInDoubt doubt) const
     return e;
 }
 
+DbError DbError::asRead() const
+{
+    const char* read = message_ == QString::fromUtf8(kConnectionLostText)      ? kConnectionLostReadText
+                       : message_ == QString::fromUtf8(kServerWorkStoppedText) ? kServerWorkStoppedReadText
+                                                                               : nullptr;
+    return read ? DbError(code_, QString::fromUtf8(read), description_, source_, statement_) : *this;
+}
+
 DbError DbError::naming(QString refused) const
 {
     DbError e = *this;

@@ -36,6 +36,7 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -835,6 +836,106 @@ TEST_F(ServerBase, AnUnreachableServerOrARefusedLoginIsToldInPlainWords)
     db::Execute(Db(again), QStringLiteral("GRANT CONNECT ON DATABASE \"%1\" TO PUBLIC").arg(base.baseName));
     EXPECT_EQ(again.config.kolMax, 1000);
     CloseBase(again);
+}
+
+// The server's name is looked up before the session opens, within the
+// opening's bound and cut at once by the stop: a lookup that never answers
+// (a resolver that is down) ends a worker's opening at its stop and a
+// screen's at the opening's bound, said as a server that does not answer; a
+// name not found is said as no connection, at once. A name found opens the
+// base at the addresses found (the system's resolver for "localhost", the
+// lookup's own for another name).
+TEST_F(ServerBase, AServerNameIsLookedUpWithinTheOpeningsBoundAndCutByTheStop)
+{
+    servertest::DelayingProxy proxy(db::Server().host, 1);
+    ASSERT_NE(proxy.port(), 0) << "the delaying proxy did not start";
+    const int port = proxy.port();
+    const QString name = QStringLiteral("kalvor-server.test");
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool hung = true;
+    std::atomic<int> asked{0}, looking{0};
+    enum class Answer { Found, NotFound, Never };
+    std::atomic<Answer> answer{Answer::Found};
+    // The lookup's threads outlive the openings that gave up on them: each
+    // is let go and waited for before the test's state goes.
+    const auto lookup = [&](const QString& looked) {
+        ++asked;
+        ++looking;
+        QStringList found;
+        {
+            std::unique_lock lock(mutex);
+            if (answer == Answer::Never)
+                answered.wait(lock, [&] { return !hung; });
+            if (looked == name && answer == Answer::Found)
+                found << QStringLiteral("127.0.0.1");
+        }
+        --looking;
+        return found;
+    };
+    db::LookUpServerNamesWith(lookup);
+    const auto restored = qScopeGuard([&] {
+        {
+            std::lock_guard lock(mutex);
+            hung = false;
+        }
+        answered.notify_all();
+        EXPECT_TRUE(servertest::WaitUntil([&] { return looking == 0; }, servertest::kHelperReadyMs));
+        db::LookUpServerNamesWith({});
+    });
+    const auto opened = [&] { return BaseExists(base.workFolder, base.baseName); };
+    const auto failure = [&] {
+        try {
+            opened();
+        } catch (const db::DbError& e) {
+            return e;
+        }
+        return db::DbError(0, QString(), QString(), QString());
+    };
+
+    withServer({name, port, QString()}, [&] { EXPECT_TRUE(opened()); });
+    EXPECT_GE(asked.load(), 1);
+    db::LookUpServerNamesWith({});
+    withServer({QStringLiteral("localhost"), port, QString()}, [&] { EXPECT_TRUE(opened()); });
+    db::LookUpServerNamesWith(lookup);
+
+    answer = Answer::NotFound;
+    withServer({name, port, QString()}, [&] {
+        const db::DbError e = failure();
+        EXPECT_EQ(e.code(), db::E_DB_NO_SERVER);
+        EXPECT_EQ(e.message(), QStringLiteral("Нет связи с сервером базы данных %1:%2").arg(name).arg(port));
+    });
+
+    answer = Answer::Never;
+    servertest::Slowness slowness;
+    QElapsedTimer took;
+    took.start();
+    withServer({name, port, QString()}, [&] {
+        const db::DbError e = failure();
+        EXPECT_EQ(e.code(), db::E_DB_NO_SERVER);
+        EXPECT_EQ(e.message(), QStringLiteral("Сервер базы данных %1:%2 не отвечает").arg(name).arg(port));
+    });
+    const qint64 unboundMs = took.elapsed();
+    EXPECT_GE(unboundMs, 4000);
+    EXPECT_TRUE(slowness.within("the opening's end without a stop", unboundMs, db::kServerSilenceMilliseconds + 1000));
+
+    std::stop_source stop;
+    std::uint32_t stoppedCode = 0;
+    const int askedBefore = asked.load();
+    withServer({name, port, QString()}, [&] {
+        std::thread worker([&] {
+            const db::ServerStopScope scope(stop.get_token());
+            stoppedCode = failure().code();
+        });
+        const bool looking = servertest::WaitUntil([&] { return asked > askedBefore; }, servertest::kHelperReadyMs);
+        slowness.restart();
+        took.restart();
+        stop.request_stop();
+        worker.join();
+        EXPECT_TRUE(looking) << "the worker's opening never looked the name up";
+    });
+    EXPECT_EQ(stoppedCode, db::E_DB_STOPPED);
+    EXPECT_TRUE(slowness.within("the opening's end after its stop", took.elapsed(), 1000));
 }
 
 // A server installed in Russian answers in Russian: a missing base, a
