@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -303,9 +304,9 @@ ClaimAsks GivingWayAsks(const CalcPass& p, Claim claim)
 // compaction). A transfer sends what there is, the rest of a loan's debt
 // stays for the next months (the month change takes off the debt what its
 // row took), and the rest of a deduction goes to the next month as the debt:
-// an entered one's the month change carries by what its own row took (the
-// entered row says what it asked), a standing one's the pass adds up here
-// (p.standingLeft), where what it asked is known, for the store to record.
+// a standing one's the pass adds up here (p.standingLeft), where what it
+// asked is known, for the store to record; an entered one's the store reads
+// off the entered row and what its own row took (EnteredDeductionsLeft).
 void StoreRowsTaken(CalcPass& p, Claim claim, const ClaimAsks& asks, const std::vector<ClaimTaken>& taken)
 {
     const bool debt = RuleOf(claim).rest == RestGoes::CarriedDebt;
@@ -850,11 +851,34 @@ int DaysCheck(CalcPass& p)
     return 0;
 }
 
+// What the deductions entered for the month asked and their own rows did not
+// take (kopecks): the employee's debt. Each asks its amount as the pass took
+// it in (CarriedRows), and the rows of its place (OriginTag) hold what it
+// took: nothing where a standing entry recalculated took it out of the pass
+// (RemoveRowsOfCode), so that it is deferred a month, never lost.
+double EnteredDeductionsLeft(const CalcPass& p)
+{
+    std::map<int, double> took;
+    for (int i = 0; i < p.count; ++i)
+        if (OriginOf(p.rows[i].hrRest) == RowOrigin::Entered)
+            took[p.rows[i].hrRest] += p.rows[i].sum;
+    double left = 0;
+    for (int i = 0; i < int(p.attr().kvProizv) && i < kStoredRowLimit; ++i) {
+        const AccrualRow& entered = p.rec().rows[std::size_t(i)];
+        if (EnteredRowLeavesDebt(entered, p.rec().ispol))
+            left += std::max(0.0, RoundByPayKind(entered.sum, entered.kod, p.doc) -
+                                      took[OriginTag(RowOrigin::Entered, i)]);
+    }
+    return left;
+}
+
 // The rows of the next month the run records, of no cost codes: what the
 // standing deductions asked and the pay could not take, the employee's debt
-// (915 of origin StandingDebt), and what each writ of a fixed sum could not
-// take, owed on it (the writ's code, of origin WritArrears by its place); the
-// month change makes them rows entered for that month. Nothing left, no row.
+// (915 of origin StandingDebt), the same of the deductions entered for the
+// month (915 of origin EnteredDebt), and what each writ of a fixed sum could
+// not take, owed on it (the writ's code, of origin WritArrears by its place);
+// the month change makes them rows entered for that month. Nothing left, no
+// row.
 std::vector<AccrualRow> NextMonthRows(const CalcPass& p)
 {
     std::vector<AccrualRow> rows;
@@ -869,6 +893,7 @@ std::vector<AccrualRow> NextMonthRows(const CalcPass& p)
         rows.push_back(row);
     };
     add(kCodeDebtCarried, p.standingLeft, OriginTag(RowOrigin::StandingDebt));
+    add(kCodeDebtCarried, EnteredDeductionsLeft(p), OriginTag(RowOrigin::EnteredDebt));
     const auto& writs = p.rec().ispol.writs;
     for (std::size_t n = 0; n < writs.size(); ++n)
         add(WritDeductionCode(writs[n].vid), p.writArrears[n], OriginTag(RowOrigin::WritArrears, int(n)));

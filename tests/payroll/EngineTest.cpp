@@ -848,6 +848,48 @@ TEST(EngineSettlement, TheStandingRestBroughtInIsADeductionEnteredForTheMonth)
         EXPECT_TRUE(w.base().current.rows[std::size_t(i)].isEmpty()) << i;
 }
 
+// A deduction entered for the month that the pay cannot hold whole leaves
+// its rest as the employee's debt, which the run records as it records a
+// standing one's: one row of the next month (915, of its own origin,
+// EnteredDebt), which the month change brings in as it is
+// (MonthChangeTest.AnEnteredDeductionsRestIsCarriedAsTheDebt). A salary of
+// 10,000.00 less its tax of 1,300.00 leaves 8,700.00; a debt of 12,000.00
+// brought in for March takes it all, and 12,000.00 - 8,700.00 = 3,300.00 goes
+// to April. Computed again, still the one row; with a salary of 20,000.00
+// (17,400.00 after its tax of 2,600.00) the debt is taken whole and the row
+// is gone.
+TEST(EngineSettlement, AnEnteredDeductionsRestIsRecordedAsTheNextMonthsDebt)
+{
+    EngineWorld w;
+    auto kinds = w.base().payKinds();
+    kinds.push_back(kind(915));
+    setKinds(w.doc, kinds);
+    w.salaried(1'000'000);
+    w.rec.rows[0] = row(915, 1'200'000, 3);
+    w.attr().kvProizv = 1;
+    AccrualRow debt = row(915, 330'000, 4);
+    debt.hrRest = u16(OriginTag(RowOrigin::EnteredDebt));
+    const auto laterRows = [&] {
+        std::vector<AccrualRow> found;
+        for (int i = kStoredRowLimit; i < EmployeeRecord::RowCount; ++i)
+            if (!w.base().current.rows[std::size_t(i)].isEmpty())
+                found.push_back(w.base().current.rows[std::size_t(i)]);
+        return found;
+    };
+    ASSERT_EQ(w.calc(), 3);
+    ExpectRows(w.stored(), {expected(4, 1'000'000, 22), expected(902, 130'000), expected(915, 870'000)});
+    EXPECT_EQ(w.base().zar1Of(1), 0);
+    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{debt});
+    ASSERT_EQ(w.again(CalcStore), 3);
+    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{debt});
+
+    w.base().current.head.oklad = 2'000'000;
+    ASSERT_EQ(w.again(CalcStore), 3);
+    ExpectRows(w.stored(), {expected(4, 2'000'000, 22), expected(902, 260'000), expected(915, 1'200'000)});
+    EXPECT_EQ(w.base().zar1Of(1), 540'000);
+    EXPECT_TRUE(laterRows().empty());
+}
+
 // December's standing rest is January's debt: the row is of month 1.
 // December 2026 has 23 working days (Tuesday the 1st to Thursday the 31st);
 // 10,000.00 for all of them, its tax of 1,300.00 and a standing deduction of
@@ -898,9 +940,8 @@ TEST(EngineSettlement, AStandingRestWithNoPlaceLeftRefusesTheMonth)
 // deduction's code 810 is taken out too, and deducts nothing this month.
 // The salary of 50,000.00, its tax of 6,500.00 and the standing 2,000.00
 // leave 41,500.00 to pay. The entered row, its own row having taken
-// nothing, is the employee's debt the month change carries whole
-// (MonthChangeTest.AnEnteredDeductionsRestIsCarriedAsTheDebt): deferred a
-// month, not lost.
+// nothing, is the employee's debt, all 5,000.00 of it, which the run records
+// for April (915 of origin EnteredDebt): deferred a month, not lost.
 TEST(EngineSettlement, ARecalculatedStandingEntryTakesOutTheDeductionEnteredUnderItsCode)
 {
     EngineWorld w;
@@ -916,6 +957,9 @@ TEST(EngineSettlement, ARecalculatedStandingEntryTakesOutTheDeductionEnteredUnde
     ExpectRows(got, {expected(4, kSalary, 22), expected(810, 200'000), expected(902, kSalaryTax)});
     EXPECT_EQ(got[1].hrRest, OriginTag(RowOrigin::Permanent, 0));
     EXPECT_EQ(w.base().zar1Of(1), 4'150'000);
+    AccrualRow debt = row(915, 500'000, 4);
+    debt.hrRest = u16(OriginTag(RowOrigin::EnteredDebt));
+    EXPECT_EQ(w.base().current.rows[kStoredRowLimit], debt);
 }
 
 // The claims are settled in the order of their table (ClaimRules), each
@@ -1115,7 +1159,11 @@ TEST(EngineSettlement, AlimonyIsTakenBeforeTheOtherWritsWhateverItsPlace)
 // it (an entered row of that origin) beside a fixed 10,000.00, the writ asks
 // 10,000.00 + 8,250.00 = 18,250.00, within the half: it takes it in one row
 // (the owed row deducts nothing by itself), nothing more is owed, and
-// 43,500.00 - 18,250.00 = 25,250.00 is left to pay.
+// 43,500.00 - 18,250.00 = 25,250.00 is left to pay. A writ cleared before the
+// month (its term ended at the month change, or taken off the card) leaves
+// what was owed on it owed all the same: the row deducts its 8,250.00 as a
+// row entered for the month, and 43,500.00 - 8,250.00 = 35,250.00 is left
+// to pay.
 TEST(EngineSettlement, WhatAFixedWritCouldNotTakeStaysOwedOnIt)
 {
     EngineWorld w;
@@ -1144,6 +1192,13 @@ TEST(EngineSettlement, WhatAFixedWritCouldNotTakeStaysOwedOnIt)
     ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, 650'000), expected(912, 1'825'000)});
     EXPECT_TRUE(w.base().current.rows[60].isEmpty());
     EXPECT_EQ(w.base().zar1Of(1), 2'525'000);
+
+    writ = IspolBlock::Writ{};
+    ASSERT_EQ(w.calc(), 3);
+    const auto got = w.stored();
+    ExpectRows(got, {expected(4, kSalary, 22), expected(902, 650'000), expected(912, 825'000)});
+    EXPECT_EQ(got[2].hrRest, OriginTag(RowOrigin::Entered, 0));
+    EXPECT_EQ(w.base().zar1Of(1), 3'525'000);
 }
 
 TEST(EngineGolden, PayLeftForLaterIsCarriedAndNotPaidNow)
