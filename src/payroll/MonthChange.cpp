@@ -573,14 +573,15 @@ private:
     // is, a row entered for the new month, which the run of that month tags
     // as entered (CarriedRows) and whose own rest it records again. The new rows then replace the
     // record's; input rows past the area are not placed but named
-    // (`unplaced`), and the change is refused.
+    // (`unplaced`), and the change is refused. A row that only informs of the
+    // month closed (a percent writ's shortfall) goes with it.
     void placeFutureRows(EmployeeMove& move)
     {
         std::vector<AccrualRow> waiting;
         for (int s = kFutureFirst; s < EmployeeRecord::RowCount; ++s) {
             const AccrualRow& r = move.rec.rows[std::size_t(s)];
-            if (r.isEmpty())
-                continue;
+            if (r.isEmpty() || OriginOf(r.hrRest) == RowOrigin::WritShortfall)
+                continue; // a percent writ's shortfall informs of the month closed
             if (r.mes == newMonth)
                 pushInputRow(move, r);
             else

@@ -44,8 +44,9 @@ enum class RestGoes : std::uint8_t {
     LoanDebt, // the loan's debt stays and its instalment stays due
     // what a writ of a fixed sum could not take stays owed on it: the run
     // records it as a row of the next month (RowOrigin::WritArrears), which
-    // the writ asks again with its sum; a percent writ's rest is shown on the
-    // personal account
+    // the writ asks again with its sum; a percent writ's rest is recorded as
+    // a row of the month that only informs (RowOrigin::WritShortfall), shown
+    // on the personal account
     OwedOnWrit,
     Nothing, // nothing: a transfer sends what there is, a commission is a share
 };
@@ -146,8 +147,12 @@ double WritShare(double base, double tax);
 // the next month (StandingDebt), the same of the deductions entered for the
 // month (EnteredDebt), and what a writ of a fixed sum could not take, owed on
 // it (WritArrears, by the writ's place, of the writ's code), which the writ
-// asks again with its sum in the next month. The run tells its own rows by
-// them, to put them in place of those an earlier run of the month stored.
+// asks again with its sum in the next month. Among them too, of the month
+// itself, what a percent writ could not take (WritShortfall, by the writ's
+// place, of the writ's code): a row that only informs, shown on the personal
+// account, which no sum counts (it is none of the month's rows) and the month
+// change lets go with its month. The run tells its own rows by them, to put
+// them in place of those an earlier run of the month stored.
 //
 // The run stores the origin of every row it computes, Computed where no other
 // is, so that a month whose record was kept is told by its rows: a month
@@ -164,11 +169,12 @@ enum class RowOrigin : std::uint8_t {
     Advance,
     StandingDebt,
     WritArrears,
-    EnteredDebt
+    EnteredDebt,
+    WritShortfall
 };
 // The records of the rows of later months that only the run gives
-// (StandingDebt, WritArrears, EnteredDebt): a month that keeps no results
-// loses them.
+// (StandingDebt, WritArrears, EnteredDebt, WritShortfall): a month that keeps
+// no results loses them.
 infobase::RunRecordedRows RunRecordedOrigins();
 // The record of a row of the origin and place (0 for None or a place out of
 // range; the origins of one row a month take place 0).
@@ -203,5 +209,13 @@ bool OwedOnStandingWrit(const infobase::AccrualRow& entered, const infobase::Isp
 // transfer, which sends what there is, nor what a standing writ asks
 // (OwedOnStandingWrit).
 bool EnteredRowLeavesDebt(const infobase::AccrualRow& entered, const infobase::IspolBlock& writs);
+
+// The writ (1-3, its place on the screen) whose shortfall the row records,
+// 0 for any other row (RowOrigin::WritShortfall).
+int ShortfallWritOf(const infobase::AccrualRow& row);
+// The personal account's name of a shortfall's row ("Не удержано по и/л 2",
+// twenty characters, as the printed account's column holds); empty for any
+// other row.
+QString ShortfallName(const infobase::AccrualRow& row);
 
 } // namespace kalvor

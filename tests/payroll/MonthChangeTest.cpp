@@ -1081,8 +1081,19 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
 // May of another code; April's comes in as an input row. The four wait in
 // the rows of later months in their order, from the first; two of one code,
 // origin and month for June (400.00 and 250.00) wait as one of 650.00.
+// Employee 7's row of March that only informs, what a percent writ could not
+// take (5,763.75 of 912, recorded by the run), goes with March: it is neither
+// brought in nor kept waiting (it would come in as a deduction a year on),
+// and his row for May waits in the first place.
 TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
 {
+    {
+        EmployeeRecord& r7 = rec(7);
+        r7.rows = {};
+        r7.rows[60] = Tagged(Row(912, 5'763'75, 3), RowOrigin::WritShortfall, 0);
+        r7.rows[61] = Row(301, 700'00, 5);
+        attr(7).kvProizv = 0;
+    }
     EmployeeRecord& r = rec(6);
     r.rows = {};
     r.rows[60] = Row(301, 700'00, 5);
@@ -1109,6 +1120,10 @@ TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
     EXPECT_EQ(r6.rows[63], Row(915, 1'000'00, 5));
     EXPECT_TRUE(r6.rows[64].isEmpty());
     EXPECT_TRUE(r6.rows[65].isEmpty());
+    const EmployeeRecord r7 = LoadRecord(b, 7);
+    EXPECT_EQ(b.attributesOf(7).kvProizv, 0);
+    EXPECT_EQ(r7.rows[60], Row(301, 700'00, 5));
+    for (int i = 61; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r7.rows[std::size_t(i)].isEmpty()) << i;
     CloseBase(b);
 }
 
