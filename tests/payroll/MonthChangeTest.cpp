@@ -718,7 +718,11 @@ TEST_F(MonthChangeTest, NoOrAFailedCopyLeavesTheMonthAndSaysSo)
 // of 3,900.00), so the rest, 30,000.00 - 26,100.00 = 3,900.00, comes to April
 // as the employee's debt (915 of March). Employee 7's deduction of 1,000.00
 // was taken whole: no debt, and his amount to pay of 30,000.00 - 3,900.00 -
-// 1,000.00 = 25,100.00 comes back as 151.
+// 1,000.00 = 25,100.00 comes back as 151. Both months are read as a program
+// that did not record the rest stored them. Employee 8 has employee 6's month
+// as the run stores it now: its rows with their record, the rest of 3,900.00
+// recorded for April (915 of April, origin EnteredDebt). It comes in once,
+// as it is, and the change adds nothing of its own: one row of 3,900.00.
 TEST_F(MonthChangeTest, AnEnteredDeductionsRestIsCarriedAsTheDebt)
 {
     const auto month = [&](int slot, double entered, double taken, double pay) {
@@ -734,6 +738,16 @@ TEST_F(MonthChangeTest, AnEnteredDeductionsRestIsCarriedAsTheDebt)
     };
     month(6, 30'000'00, 26'100'00, 0);
     month(7, 1'000'00, 1'000'00, 25'100'00);
+    month(8, 30'000'00, 26'100'00, 0);
+    {
+        EmployeeRecord& r = rec(8);
+        r.rows[1] = Tagged(r.rows[1], RowOrigin::Computed);
+        r.rows[2] = Tagged(r.rows[2], RowOrigin::Tax);
+        r.rows[3] = Tagged(r.rows[3], RowOrigin::Entered, 0);
+        r.rows[60] = Tagged(Row(915, 3'900'00, 4), RowOrigin::EnteredDebt);
+        r.ssud.loans = {};
+        r.postDopl = {};
+    }
     SaveAll();
     MoveEmployeesToNextMonth(
         kApril, [] {}, doc);
@@ -754,6 +768,11 @@ TEST_F(MonthChangeTest, AnEnteredDeductionsRestIsCarriedAsTheDebt)
     EXPECT_EQ(r7.rows[0].kod, 151);
     EXPECT_EQ(r7.rows[0].sum, 25'100'00);
     EXPECT_TRUE(r7.rows[1].isEmpty());
+    const EmployeeRecord r8 = LoadRecord(b, 8);
+    ASSERT_EQ(b.attributesOf(8).kvProizv, 1);
+    EXPECT_EQ(r8.rows[0], Tagged(Row(915, 3'900'00, 4), RowOrigin::EnteredDebt));
+    EXPECT_TRUE(r8.rows[1].isEmpty());
+    for (int i = 60; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r8.rows[std::size_t(i)].isEmpty()) << i;
     CloseBase(b);
 }
 
@@ -1062,8 +1081,19 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
 // May of another code; April's comes in as an input row. The four wait in
 // the rows of later months in their order, from the first; two of one code,
 // origin and month for June (400.00 and 250.00) wait as one of 650.00.
+// Employee 7's row of March that only informs, what a percent writ could not
+// take (5,763.75 of 912, recorded by the run), goes with March: it is neither
+// brought in nor kept waiting (it would come in as a deduction a year on),
+// and his row for May waits in the first place.
 TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
 {
+    {
+        EmployeeRecord& r7 = rec(7);
+        r7.rows = {};
+        r7.rows[60] = Tagged(Row(912, 5'763'75, 3), RowOrigin::WritShortfall, 0);
+        r7.rows[61] = Row(301, 700'00, 5);
+        attr(7).kvProizv = 0;
+    }
     EmployeeRecord& r = rec(6);
     r.rows = {};
     r.rows[60] = Row(301, 700'00, 5);
@@ -1090,6 +1120,10 @@ TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
     EXPECT_EQ(r6.rows[63], Row(915, 1'000'00, 5));
     EXPECT_TRUE(r6.rows[64].isEmpty());
     EXPECT_TRUE(r6.rows[65].isEmpty());
+    const EmployeeRecord r7 = LoadRecord(b, 7);
+    EXPECT_EQ(b.attributesOf(7).kvProizv, 0);
+    EXPECT_EQ(r7.rows[60], Row(301, 700'00, 5));
+    for (int i = 61; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r7.rows[std::size_t(i)].isEmpty()) << i;
     CloseBase(b);
 }
 
