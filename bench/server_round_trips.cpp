@@ -22,9 +22,10 @@
 //
 // The bases are the test fixture's (payroll/FixtureBaseFile.h), made on the
 // server in a temporary working folder and dropped afterwards; the last
-// row is a base file of the fixture restored onto the server (the restore
-// of an archive copy), and, when KALVOR_BENCH_COPY names a base file (the
-// demo's archive copy, say), that copy restored the same way.
+// rows are a base file of the fixture restored onto the server (the restore
+// of an archive copy) and the month change's copy made above restored the
+// same way, and, when KALVOR_BENCH_COPY names a base file (the demo's archive
+// copy, say), that copy restored the same way.
 #include "RunBenchmarks.h"
 #include "support/WireCounts.h"
 #include "infobase/FirmParameters.h"
