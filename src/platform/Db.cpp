@@ -1261,10 +1261,6 @@ void BackupTo(const QSqlDatabase& db, const QString& targetFile)
 {
     if (QFile::exists(targetFile))
         throw DbError(E_DB_FAIL, QStringLiteral("Файл уже существует"), targetFile, kSource);
-    if (IsServer(db)) {
-        DumpServerBase(db.databaseName(), targetFile);
-        return;
-    }
     // The copy holds the whole payroll: it is made readable by its owner
     // alone before anything is written into it (the engine writes into an
     // empty file as into a new one).

@@ -15,10 +15,11 @@
 #include "shell/UiTestSupport.h"
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/MonthChange.h"
-#include "support/EmptyServerBase.h"
+#include "support/DelayingProxy.h"
 #include "support/RefusingTrigger.h"
 #include "support/SlotArrays.h"
 #include "support/StoredBase.h"
+#include "support/TableRows.h"
 #include "support/TestBaseName.h"
 #include "support/TestFixture.h"
 #include "values/Messages.h"
@@ -649,33 +650,77 @@ TEST_F(MonthChangeTest, ABaseThatMovedUnderMemoryIsSaidBeforeTheQuestionAndNothi
     CloseBase(after.infoBase);
 }
 
-// On a server the month's copy is the server's archive of the base, which
-// restores into a base in the old month.
-TEST_F(MonthChangeTest, TheServerBaseCopyIsTheServersArchive)
+// On a server the month's copy is a base file of the base's rows as they
+// were before the change; restored onto the server it is a base in the old
+// month holding every row of every table as the base held them.
+TEST_F(MonthChangeTest, TheServerBaseCopyRestoresEveryRowOfTheMonthBefore)
 {
     if (!db::ServerInUse())
         GTEST_SKIP() << "a base on a server only";
     SaveAll();
+    const std::map<QString, QStringList> before = testsupport::TableRows(Db(base()));
+    ASSERT_FALSE(before.at(QStringLiteral("konst")).isEmpty());
     MessageRecorder boxes; // Yes to every question
     EXPECT_EQ(ChangeReportingMonth(doc, nullptr), 0); // no error situations
     EXPECT_EQ(base().config.tekMes, kApril);
     const QString archive = base().workFolder + QStringLiteral("archive/%1_2026_03/").arg(base().baseName);
-    const QString dump = archive + db::ServerDatabaseOf(BaseFile(base())) + QStringLiteral(".dump");
-    ASSERT_TRUE(QFileInfo::exists(dump));
+    const QString copyFile = archive + db::ServerDatabaseOf(BaseFile(base())) + QStringLiteral(".sqlite");
+    ASSERT_TRUE(QFileInfo::exists(copyFile));
+    EXPECT_EQ(QFileInfo(copyFile).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
     const QString copyName = testsupport::TestBaseName(dir.path(), QStringLiteral("mc_march"));
-    const QString copyDatabase = db::ServerDatabaseOf(BaseFilePath(base().workFolder, copyName));
-    if (db::ServerBaseExists(copyDatabase))
-        db::DropServerBase(copyDatabase);
-    testsupport::MakeEmptyServerBase(copyDatabase);
-    db::RestoreServerBase(dump, copyDatabase);
+    DeleteBase(base().workFolder, copyName);
+    RestoreBaseFile(base().workFolder, copyName, copyFile);
     CInfoBase copy;
     copy.workFolder = base().workFolder;
     copy.baseName = copyName;
-    LoadConfig(copy);
+    OpenBase(copy);
     EXPECT_EQ(copy.config.tekMes, kMarch);
+    const std::map<QString, QStringList> restored = testsupport::TableRows(Db(copy));
+    for (const auto& [table, rows] : before) EXPECT_EQ(restored.at(table), rows) << table.toStdString();
     CloseBase(copy);
-    db::DropServerBase(copyDatabase);
+    DeleteBase(base().workFolder, copyName);
+}
+
+// On a server reached over a line of 25 ms each way, the line cut just as
+// the copy reads the base: the copy is said as not made for the lost line,
+// and "Нет" to going on without it leaves the month, in memory and in the
+// base, and no copy.
+TEST_F(MonthChangeTest, AServerCopyCutByTheLineIsSaidAndTheMonthStays)
+{
+    const QString server = qEnvironmentVariable("KALVOR_TEST_SERVER");
+    if (!db::ServerInUse() || server.isEmpty())
+        GTEST_SKIP() << "a base on a server only";
+    SaveAll();
+    servertest::DelayingProxy proxy(server, 25);
+    ASSERT_NE(proxy.port(), 0) << "the delaying proxy did not start";
+    proxy.use(); // the copy's worker opens its session through the line
+    bool cut = false;
+    db::CallBeforeStatement(QStringLiteral("FROM dbo.konst"), 1, [&] { cut = proxy.cut(); });
+    MessageRecorder boxes;
+    int asked = 0;
+    SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+        boxes.boxes.push_back({r.text, r.buttons | r.icon, r.secondIsDefault});
+        return r.buttons == MB_OK ? IDOK : ++asked <= 2 ? IDYES : IDNO;
+    });
+    EXPECT_EQ(ChangeReportingMonth(doc, nullptr), -1);
+    db::CallBeforeStatement(QString(), 0, {});
+    EXPECT_TRUE(cut) << "the copy never read the base";
+    ASSERT_EQ(boxes.boxes.size(), 4u) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const QString failed = boxes.boxes[2].text;
+    EXPECT_TRUE(failed.contains(QStringLiteral("\nКопия базы данных %1 не сделана.\nСвязь с сервером базы данных "
+                                               "прервана.\n")
+                                    .arg(db::ServerDatabaseOf(BaseFile(base())))))
+        << failed.toStdString();
+    EXPECT_EQ(boxes.boxes[3].text, QStringLiteral("Переход на следующий месяц отменен. Отчетный месяц не изменен."));
+    EXPECT_EQ(base().config.tekMes, kMarch);
+    EXPECT_FALSE(QFileInfo::exists(base().workFolder + QStringLiteral("archive/%1_2026_03").arg(base().baseName)));
+    EXPECT_FALSE(
+        QFileInfo::exists(base().workFolder + QStringLiteral("archive/%1_2026_03.tmp").arg(base().baseName)));
+    PayrollDoc after;
+    Reload(after);
+    EXPECT_EQ(after.infoBase.config.tekMes, kMarch);
+    CloseBase(after.infoBase);
 }
 
 // "Нет" to the month question does nothing; a copy that fails says why, and

@@ -604,8 +604,8 @@ TEST_F(UiStartup, OnAServerMakingAndRestoringABaseDropsNoOtherBase)
         const BaseFailure made = service.Create(name);
         EXPECT_FALSE(made.failed) << (made.message + QLatin1Char(' ') + made.description).toStdString();
         ASSERT_TRUE(ib::BaseExists(folder, name));
-        const QString dump = folder + name + QStringLiteral(".dump");
-        db::BackupFileTo(db::ServerBaseLocator(name), dump);
+        const QString dump = folder + name + QStringLiteral(".sqlite");
+        ib::CopyBaseTo(db::ServerBaseLocator(name), dump);
         ib::DeleteBase(folder, name);
         const BaseFailure restored = service.Restore(name, dump);
         EXPECT_FALSE(restored.failed) << restored.message.toStdString();
