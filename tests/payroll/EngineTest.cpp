@@ -988,8 +988,8 @@ TEST(EngineSettlement, ClaimsAreSettledInTheOrderOfTheirTable)
         // writs' half of 4,350.00 but above what is left: the dues take
         // their 100.00 first and the writ the 1,600.00 left; the 575.00 it
         // could not take is recorded for the personal account. Nothing is
-        // left to pay. (Taken before the dues, the writ would take all
-        // 1,700.00 and the dues nothing.)
+        // left to pay. (Had the dues given way to the writ, the writ would
+        // take all 1,700.00.)
         EngineWorld w;
         w.salaried(1'000'000);
         w.unionDues();

@@ -930,6 +930,48 @@ TEST_F(MonthChangeTest, AStandingDeductionsRestComesAsTheNewMonthsDebt)
     CloseBase(b);
 }
 
+// A transfer to the bank sends what there is: what it could not send is no
+// debt, and April carries none. March: 30,000.00 entered to be transferred
+// (903) on a salary of 30,000.00 less its tax of 3,900.00 sent the 26,100.00
+// left; the accruals are the deductions, so nothing is left to pay and
+// nothing is owed. Employee 6's month was stored by a program that kept no
+// record of the rows' origins (read by code), employee 8's as the run stores
+// it now (read by record); neither brings a row into April.
+TEST_F(MonthChangeTest, WhatATransferCouldNotSendComesAsNoDebt)
+{
+    for (const int slot : {6, 8}) {
+        EmployeeRecord& r = rec(slot);
+        r.rows = {};
+        r.rows[0] = Row(903, 30'000'00, 3);
+        r.rows[1] = Row(1, 30'000'00, 3);
+        r.rows[2] = Row(902, 3'900'00, 3);
+        r.rows[3] = Row(903, 26'100'00, 3);
+        r.ssud.loans = {};
+        r.postDopl = {};
+        attr(slot).kvProizv = 1;
+    }
+    EmployeeRecord& kept = rec(8);
+    kept.rows[1] = Tagged(kept.rows[1], RowOrigin::Computed);
+    kept.rows[2] = Tagged(kept.rows[2], RowOrigin::Tax);
+    kept.rows[3] = Tagged(kept.rows[3], RowOrigin::Entered, 0);
+    SaveAll();
+    MoveEmployeesToNextMonth(
+        kApril, [] {}, doc);
+    CloseBase(base());
+
+    PayrollDoc after;
+    Reload(after);
+    CInfoBase& b = after.infoBase;
+    ASSERT_EQ(b.config.tekMes, kApril);
+    for (const int slot : {6, 8}) {
+        SCOPED_TRACE(slot);
+        const EmployeeRecord r = LoadRecord(b, slot);
+        EXPECT_EQ(b.attributesOf(slot).kvProizv, 0);
+        for (int i = 0; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r.rows[std::size_t(i)].isEmpty()) << i;
+    }
+    CloseBase(b);
+}
+
 // A standing entry recalculated (mode 2) takes the month's rows of its code
 // out of the pass, a deduction entered under that code among them
 // (EngineSettlement.ARecalculatedStandingEntryTakesOutTheDeductionEnteredUnderItsCode):
