@@ -134,6 +134,17 @@ struct EngineWorld {
     // Computes again without rewriting the swap file (the record stays current).
     int again(CalcMode mode) { return CalcEmployeeMonth(doc, rows(), 0, &work, mode, options); }
 
+    // The rows the record holds among the rows of later months.
+    std::vector<AccrualRow> laterRows() const
+    {
+        const auto& r = doc.infoBase.current.rows;
+        std::vector<AccrualRow> out;
+        for (int i = kStoredRowLimit; i < EmployeeRecord::RowCount; ++i)
+            if (!r[std::size_t(i)].isEmpty())
+                out.push_back(r[std::size_t(i)]);
+        return out;
+    }
+
     // The rows stored into the record behind the entered ones.
     std::vector<AccrualRow> stored() const
     {
@@ -175,6 +186,15 @@ void ExpectRows(const std::vector<AccrualRow>& got, const std::vector<AccrualRow
 }
 
 std::vector<AccrualRow> ResultRows(const AccrualRow* rows, int n) { return std::vector<AccrualRow>(rows, rows + n); }
+
+// A row as the run stores it, with the record of its origin and place
+// (OriginTag).
+AccrualRow RecordedRow(int code, double sum, int month, RowOrigin origin, int place = 0)
+{
+    AccrualRow r = row(code, sum, month);
+    r.hrRest = u16(OriginTag(origin, place));
+    return r;
+}
 
 } // namespace
 
@@ -800,11 +820,7 @@ TEST(EngineSettlement, AStandingDeductionsRestIsRecordedAsTheNextMonthsDebt)
     const auto expectDebt = [&](double sum) {
         const EmployeeRecord& rec = w.base().current;
         EXPECT_EQ(rec.rows[kStoredRowLimit], may);
-        AccrualRow debt;
-        debt.kod = 915;
-        debt.sum = sum;
-        debt.mes = 4;
-        debt.hrRest = u16(OriginTag(RowOrigin::StandingDebt));
+        const AccrualRow debt = RecordedRow(915, sum, 4, RowOrigin::StandingDebt);
         const auto found = debtRows(rec);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0], debt);
@@ -851,33 +867,24 @@ TEST(EngineSettlement, TheStandingRestBroughtInIsADeductionEnteredForTheMonth)
     kinds.push_back(kind(915));
     setKinds(w.doc, kinds);
     w.salaried(1'000'000);
-    AccrualRow debt = row(915, 330'000, 3);
-    debt.hrRest = u16(OriginTag(RowOrigin::StandingDebt));
+    const AccrualRow debt = RecordedRow(915, 330'000, 3, RowOrigin::StandingDebt);
     w.rec.rows[0] = debt;
     w.attr().kvProizv = 1;
-    const auto laterRows = [&] {
-        std::vector<AccrualRow> found;
-        for (int i = kStoredRowLimit; i < EmployeeRecord::RowCount; ++i)
-            if (!w.base().current.rows[std::size_t(i)].isEmpty())
-                found.push_back(w.base().current.rows[std::size_t(i)]);
-        return found;
-    };
     ASSERT_EQ(w.calc(), 3);
     auto got = w.stored();
     ExpectRows(got, {expected(4, 1'000'000, 22), expected(902, 130'000), expected(915, 330'000)});
     EXPECT_EQ(got[2].hrRest, OriginTag(RowOrigin::Entered, 0));
     EXPECT_EQ(w.base().zar1Of(1), 540'000);
-    EXPECT_TRUE(laterRows().empty());
+    EXPECT_TRUE(w.laterRows().empty());
 
     w.rec.rows[0].sum = 1'200'000;
-    AccrualRow rest = row(915, 330'000, 4);
-    rest.hrRest = u16(OriginTag(RowOrigin::EnteredDebt));
+    const AccrualRow rest = RecordedRow(915, 330'000, 4, RowOrigin::EnteredDebt);
     ASSERT_EQ(w.calc(), 3);
     ExpectRows(w.stored(), {expected(4, 1'000'000, 22), expected(902, 130'000), expected(915, 870'000)});
     EXPECT_EQ(w.base().zar1Of(1), 0);
-    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{rest});
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{rest});
     ASSERT_EQ(w.again(CalcStore), 3);
-    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{rest});
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{rest});
 }
 
 // December's standing rest is January's debt: the row is of month 1.
@@ -947,9 +954,7 @@ TEST(EngineSettlement, ARecalculatedStandingEntryTakesOutTheDeductionEnteredUnde
     ExpectRows(got, {expected(4, kSalary, 22), expected(810, 200'000), expected(902, kSalaryTax)});
     EXPECT_EQ(got[1].hrRest, OriginTag(RowOrigin::Permanent, 0));
     EXPECT_EQ(w.base().zar1Of(1), 4'150'000);
-    AccrualRow debt = row(915, 500'000, 4);
-    debt.hrRest = u16(OriginTag(RowOrigin::EnteredDebt));
-    EXPECT_EQ(w.base().current.rows[kStoredRowLimit], debt);
+    EXPECT_EQ(w.base().current.rows[kStoredRowLimit], RecordedRow(915, 500'000, 4, RowOrigin::EnteredDebt));
 }
 
 // The claims are settled in the order of their table (ClaimRules), each
@@ -1002,9 +1007,7 @@ TEST(EngineSettlement, ClaimsAreSettledInTheOrderOfTheirTable)
         ExpectRows(w.stored(), {expected(4, 1'000'000, 22), expected(901, 700'000), expected(902, 130'000),
                                 expected(911, 160'000), expected(919, 10'000)});
         EXPECT_EQ(w.base().zar1Of(1), 0);
-        AccrualRow shortfall = row(911, 57'500, 3);
-        shortfall.hrRest = u16(OriginTag(RowOrigin::WritShortfall, 0));
-        EXPECT_EQ(w.base().current.rows[kStoredRowLimit], shortfall);
+        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(911, 57'500, 3, RowOrigin::WritShortfall)});
     }
     {
         // The union dues of 100.00 beside a deduction of 99,999,999.00
@@ -1020,12 +1023,10 @@ TEST(EngineSettlement, ClaimsAreSettledInTheOrderOfTheirTable)
         w.rec.rows[0] = row(907, 9'999'999'900, 3);
         w.attr().kvProizv = 1;
         ASSERT_EQ(w.calc(), 4);
-        ExpectRows(w.stored(), {expected(4, 1'000'000, 22), expected(902, 130'000), expected(907, 860'000),
-                                expected(919, 10'000)});
+        ExpectRows(w.stored(),
+                   {expected(4, 1'000'000, 22), expected(902, 130'000), expected(907, 860'000), expected(919, 10'000)});
         EXPECT_EQ(w.base().zar1Of(1), 0);
-        AccrualRow debt = row(915, 9'999'139'900, 4);
-        debt.hrRest = u16(OriginTag(RowOrigin::EnteredDebt));
-        EXPECT_EQ(w.base().current.rows[kStoredRowLimit], debt);
+        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(915, 9'999'139'900, 4, RowOrigin::EnteredDebt)});
     }
 }
 
@@ -1117,8 +1118,7 @@ TEST(EngineSettlement, TaxAReversalReturnsMakesNoRoomForTheMonthsOwnTax)
     EngineWorld w;
     w.salaried(0);
     w.base().firm.parWord = 8;
-    for (const WariaEntry& e : {archive(4, kSalary, 2026, 2), archive(902, 650'000, 2026, 2)})
-        addArchive(w.doc, e);
+    for (const WariaEntry& e : {archive(4, kSalary, 2026, 2), archive(902, 650'000, 2026, 2)}) addArchive(w.doc, e);
     w.rec.waria = w.doc.infoBase.current.waria;
     w.rec.warKv = w.doc.infoBase.current.warKv;
     w.rec.rows[0] = row(4, -1'000'000, 2);
@@ -1132,8 +1132,7 @@ TEST(EngineSettlement, TaxAReversalReturnsMakesNoRoomForTheMonthsOwnTax)
     vacation.mes = 4;
     AccrualRow april = expected(902, 200'000);
     april.mes = 4;
-    ExpectRows(w.stored(),
-               {reversal, vacation, expected(901, 2'600'000), expected(902, -130'000), april});
+    ExpectRows(w.stored(), {reversal, vacation, expected(901, 2'600'000), expected(902, -130'000), april});
     EXPECT_EQ(w.base().zar1Of(1), 330'000);
 }
 
@@ -1203,19 +1202,11 @@ TEST(EngineSettlement, AlimonyIsTakenBeforeTheOtherWritsWhateverItsPlace)
     EXPECT_EQ(w.stored()[2].hrRest, OriginTag(RowOrigin::Writ, 1));
     EXPECT_EQ(w.stored()[3].hrRest, OriginTag(RowOrigin::Writ, 0));
     EXPECT_EQ(w.base().zar1Of(1), 1'152'750);
-    AccrualRow shortfall = row(912, 576'375, 3);
-    shortfall.hrRest = u16(OriginTag(RowOrigin::WritShortfall, 0));
-    const auto laterRows = [&] {
-        std::vector<AccrualRow> found;
-        for (int i = kStoredRowLimit; i < EmployeeRecord::RowCount; ++i)
-            if (!w.base().current.rows[std::size_t(i)].isEmpty())
-                found.push_back(w.base().current.rows[std::size_t(i)]);
-        return found;
-    };
-    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{shortfall});
+    const AccrualRow shortfall = RecordedRow(912, 576'375, 3, RowOrigin::WritShortfall);
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{shortfall});
     EXPECT_EQ(MonthMoneyOfRecord(w.base().current, w.attr().kvProizv).net(), 1'152'750);
     ASSERT_EQ(w.again(CalcStore), 4);
-    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{shortfall});
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{shortfall});
 
     // 50,000.00 less 6,500.00 leaves 43,500.00, the writs' half 21,750.00.
     // Alimony of 25 % in the third place takes 10,875.00; a fixed 15,000.00
@@ -1247,7 +1238,7 @@ TEST(EngineSettlement, AlimonyIsTakenBeforeTheOtherWritsWhateverItsPlace)
     ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, 650'000), expected(911, 1'087'500),
                             expected(912, 300'000), expected(913, 100'000)});
     EXPECT_EQ(w.base().zar1Of(1), 2'862'500);
-    EXPECT_TRUE(laterRows().empty());
+    EXPECT_TRUE(w.laterRows().empty());
 }
 
 // What a writ of a fixed sum could not take stays owed on it. A fixed
@@ -1271,8 +1262,7 @@ TEST(EngineSettlement, WhatAFixedWritCouldNotTakeStaysOwedOnIt)
     auto& writ = w.rec.ispol.writs[0];
     writ.vid = 3;
     writ.sum = 3'000'000;
-    AccrualRow owed = row(912, 825'000, 4);
-    owed.hrRest = u16(OriginTag(RowOrigin::WritArrears, 0));
+    AccrualRow owed = RecordedRow(912, 825'000, 4, RowOrigin::WritArrears);
     for (int run = 0; run < 2; ++run) {
         ASSERT_EQ(w.calc(), 3);
         ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, 650'000), expected(912, 2'175'000)});
@@ -1307,18 +1297,6 @@ TEST(EngineSettlement, WhatAFixedWritCouldNotTakeStaysOwedOnIt)
 // the writs' half 21,750.00.
 TEST(EngineSettlement, AWritsPostalFeeIsTakenOnWhatTheWritTook)
 {
-    const auto laterRows = [](const EmployeeRecord& rec) {
-        std::vector<AccrualRow> found;
-        for (int i = kStoredRowLimit; i < EmployeeRecord::RowCount; ++i)
-            if (!rec.rows[std::size_t(i)].isEmpty())
-                found.push_back(rec.rows[std::size_t(i)]);
-        return found;
-    };
-    const auto tagged = [](int code, double sum, int month, RowOrigin origin, int place = 0) {
-        AccrualRow r = row(code, sum, month);
-        r.hrRest = u16(OriginTag(origin, place));
-        return r;
-    };
     {
         // Cut by its limit: a fixed 30,000.00 takes the half, 21,750.00,
         // and 8,250.00 stays owed on it; the fee is 1 % of 21,750.00 =
@@ -1335,8 +1313,7 @@ TEST(EngineSettlement, AWritsPostalFeeIsTakenOnWhatTheWritTook)
         ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, kSalaryTax), expected(912, 2'175'000),
                                 expected(914, 21'750)});
         EXPECT_EQ(w.base().zar1Of(1), 2'153'250);
-        EXPECT_EQ(laterRows(w.base().current),
-                  std::vector<AccrualRow>{tagged(912, 825'000, 4, RowOrigin::WritArrears)});
+        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(912, 825'000, 4, RowOrigin::WritArrears)});
     }
     {
         // Cut by what is left: an advance of 30,000.00 (the final payment of
@@ -1362,9 +1339,8 @@ TEST(EngineSettlement, AWritsPostalFeeIsTakenOnWhatTheWritTook)
         ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(901, 3'000'000), expected(902, kSalaryTax),
                                 expected(912, 1'012'500), expected(913, 327'375), expected(914, 10'125)});
         EXPECT_EQ(w.base().zar1Of(1), 0);
-        EXPECT_EQ(laterRows(w.base().current),
-                  (std::vector<AccrualRow>{tagged(912, 487'500, 4, RowOrigin::WritArrears, 0),
-                                           tagged(913, 172'625, 4, RowOrigin::WritArrears, 1)}));
+        EXPECT_EQ(w.laterRows(), (std::vector<AccrualRow>{RecordedRow(912, 487'500, 4, RowOrigin::WritArrears, 0),
+                                                          RecordedRow(913, 172'625, 4, RowOrigin::WritArrears, 1)}));
     }
     {
         // Beside a deduction of 99,999,999.00 entered for the month (907):
@@ -1385,8 +1361,7 @@ TEST(EngineSettlement, AWritsPostalFeeIsTakenOnWhatTheWritTook)
         ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, kSalaryTax), expected(907, 3'251'625),
                                 expected(911, 1'087'500), expected(914, 10'875)});
         EXPECT_EQ(w.base().zar1Of(1), 0);
-        EXPECT_EQ(laterRows(w.base().current),
-                  std::vector<AccrualRow>{tagged(915, 9'996'748'275, 4, RowOrigin::EnteredDebt)});
+        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(915, 9'996'748'275, 4, RowOrigin::EnteredDebt)});
     }
 }
 
@@ -1411,8 +1386,7 @@ TEST(EngineSettlement, WhatATransferCouldNotSendIsNoDebt)
         ASSERT_EQ(w.calc(), 3);
         ExpectRows(w.stored(), {expected(4, 1'000'000, 22), expected(902, 130'000), expected(903, 870'000)});
         EXPECT_EQ(w.base().zar1Of(1), 0);
-        for (int i = kStoredRowLimit; i < EmployeeRecord::RowCount; ++i)
-            EXPECT_TRUE(w.base().current.rows[std::size_t(i)].isEmpty()) << "row " << i;
+        EXPECT_TRUE(w.laterRows().empty());
     }
 }
 
