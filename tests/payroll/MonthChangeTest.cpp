@@ -1185,8 +1185,36 @@ TEST_F(MonthChangeTest, AMonthWhoseClaimsTookNothingIsToldFromAnOlderOneByItsRow
 // 1,200.00 + 300.00 = 1,500.00: 28 + 1 + 1 = 30 rows still; with 27 inputs
 // 27 + 1 + 1 = 29, the payment past the area; with 26 inputs 26 + 1 + 1 = 28
 // fit, the two debts coming in as one of 1,500.00.
+// Employee 12, computed, brings in rows of his own: a salary of 30,000.00,
+// its tax of 3,900.00, and 100.00 deducted under 800 on each of 23 cost
+// codes (101-123), each code a cost-allocation group of its own (941-963)
+// that earned nothing. Each group is 100.00 short: 23 debts (915 of March,
+// each on its cost code), then his six rows entered for April (300-305, of
+// 100.00 to 600.00): 23 + 6 = 29 rows, the last, 305 of 600.00, past the
+// area; the rest of the month is none (30,000.00 earned, 3,900.00 withheld
+// besides the groups' own). With 22 codes short, 22 + 6 = 28 rows fit: the
+// debts in the groups' order, then April's rows in theirs.
 TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
 {
+    for (int g = 0; g < 23; ++g) {
+        PayKind group;
+        group.kod = u16(941 + g);
+        group.name = QStringLiteral("Затраты %1").arg(101 + g);
+        group.spzCh = u16(101 + g);
+        base().addPayKind(group);
+    }
+    const auto computed = [&](int codesShort) {
+        EmployeeRecord& r = rec(12);
+        r.rows = {};
+        r.rows[0] = Tagged(Row(4, 30'000'00, 3), RowOrigin::Computed);
+        r.rows[1] = Tagged(Row(902, 3'900'00, 3), RowOrigin::Tax);
+        for (int g = 0; g < codesShort; ++g)
+            r.rows[std::size_t(2 + g)] = Tagged(Row(800, 100'00, 3, 101 + g), RowOrigin::Computed);
+        for (int i = 0; i < 6; ++i) r.rows[std::size_t(60 + i)] = Row(300 + i, (i + 1) * 100'00, 4);
+        r.ssud.loans = {};
+        attr(12).kvProizv = 0;
+    };
+    computed(22);
     attr(3).err = 5;
     attr(3).priznUv = 4; // dismissed before: not computed, moved on in error
     ASSERT_TRUE(base().prem.replaceRun(3, std::vector<BonusLine>{}));
@@ -1205,9 +1233,12 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     const auto attributes = EveryAttributes(base());
     const auto tabel = EveryTabel(base());
     const EmployeeRecord stored = LoadRecord(base(), 3);
-    const auto entry =
-        std::find_if(base().list.begin(), base().list.end(), [](const EmployeeListEntry& e) { return e.slot == 3; });
-    const QString who = QStringLiteral("Таб.N %1 %2").arg(entry->tabN()).arg(base().shortNameOf(3).trimmed());
+    const auto named = [&](int slot) {
+        const auto entry = std::find_if(base().list.begin(), base().list.end(),
+                                        [slot](const EmployeeListEntry& e) { return e.slot == slot; });
+        return QStringLiteral("Таб.N %1 %2").arg(entry->tabN()).arg(base().shortNameOf(slot).trimmed());
+    };
+    const QString who = named(3);
     const QString refusal = QStringLiteral(
         "Переход на следующий месяц не выполнен: строки начислений и удержаний, переносимые в новый месяц, не "
         "помещаются во вводимые строки работников ниже. Отчетный месяц не изменен.\nСократите строки работника и "
@@ -1258,6 +1289,11 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     refused(refusal.arg(who, QStringLiteral("29"), QStringLiteral("код 300 за апрель 500.00")));
 
     fill(26, true);
+    computed(23);
+    SaveAll();
+    refused(refusal.arg(named(12), QStringLiteral("29"), QStringLiteral("код 305 за апрель 600.00")));
+
+    computed(22);
     SaveAll();
     MoveEmployeesToNextMonth(kApril, {}, doc);
     CloseBase(base());
@@ -1271,6 +1307,11 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     EXPECT_EQ(r3.rows[26], Row(915, 1'500'00, 4));
     EXPECT_EQ(r3.rows[27], Row(300, 500'00, 4));
     for (int i = 28; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r3.rows[std::size_t(i)].isEmpty()) << i;
+    const EmployeeRecord r12 = LoadRecord(b, 12);
+    ASSERT_EQ(b.attributesOf(12).kvProizv, 28);
+    for (int g = 0; g < 22; ++g) EXPECT_EQ(r12.rows[std::size_t(g)], Row(915, 100'00, 3, 101 + g)) << g;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(r12.rows[std::size_t(22 + i)], Row(300 + i, (i + 1) * 100'00, 4)) << i;
+    for (int i = 28; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r12.rows[std::size_t(i)].isEmpty()) << i;
     CloseBase(b);
 }
 
