@@ -174,10 +174,10 @@ Restored CountRestore(int employees)
 // sent without waiting for the answers of those before it: 200 employees
 // cost the round trips of 50 within a few. The reports of how far the copy
 // is count the rows the server has taken, not those sent: none as the first
-// group goes (its answer is read later: the rows' stage's first report is 0,
-// while the report of the making of the base before it is 0 whatever is
-// counted), never fewer than before, and the last names the last table (by
-// what it holds) and every row of the file. The first says that the base is
+// group goes (its answer is read later), so the rows' stage's first report
+// says 0 (the report before it, of the base being made, says 0 whatever the
+// copy counts), never fewer than before, and the last names the last table
+// (by what it holds) and every row of the file. The first says that the base is
 // being made, the last that it is being checked, every other that rows are
 // copied.
 TEST(ServerStatements, ABaseFilesCopyRestoredOntoTheServerCostsTheSameRoundTripsAtEverySize)

@@ -53,7 +53,7 @@ constexpr int kEmployees = 30;
 // When a hung server resumes whatever happened: three times the stop's bound
 // at its most stretched (servertest::kMostSlowness).
 constexpr int kResumeAnywayMs = 120'000;
-// A session's opening gives up on its own after 5 s of the server's silence.
+// A session's opening gives up on its own 5 s after it began.
 constexpr qint64 kOpeningGivesUpMs = 5000;
 constexpr const char* kWaitedForTheServer =
     "the work ended only once the server resumed: the program waited on the server, not on the machine";
