@@ -1,5 +1,6 @@
 #include "exchange/ArbitrarySummary.h"
 
+#include "exchange/MonthMoneyRows.h"
 #include "infobase/Bytes.h"
 #include "infobase/EmployeeRecord.h"
 #include "infobase/PayKindCodes.h"
@@ -26,8 +27,6 @@ using infobase::PayKind;
 using infobase::WariaEntry;
 
 namespace {
-
-constexpr int kMonthRowsRead = ::kalvor::infobase::EmployeeRecord::MonthRowCount;
 
 // ------------------------------------------------------------ the amount
 
@@ -429,8 +428,7 @@ int SummaryWalk::Run()
 int SummaryWalk::WalkMonthRows(int index, int slot)
 {
     const int year = m_base.config.reportingYear();
-    for (int i = 0; i < kMonthRowsRead; ++i) {
-        const AccrualRow& row = m_record.rows[std::size_t(i)];
+    for (const AccrualRow& row : MonthMoneyRows(m_record)) {
         if (row.sum == 0)
             continue;
         std::array<std::int32_t, kSummaryLevelCount> keys{};

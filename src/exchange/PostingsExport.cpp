@@ -57,13 +57,20 @@ private:
     const ExchangeMessenger& m_messenger;
 };
 
-// The message of a finished ИНФИН export, for the month it was made for.
-QString InfinDoneText(const PayrollDoc& doc, const QString& loader)
+// The message of a finished ИНФИН export, for the month it was made for:
+// done, or not done with the codes it could not post.
+QString InfinDoneText(const PayrollDoc& doc, const QString& loader, const InfinNotes& notes)
 {
-    QString text = QStringLiteral("Выгрузка за %1 месяц завершена!").arg(MonthName(InfinExportMonth(doc).month()));
+    const QString month = MonthName(InfinExportMonth(doc).month());
+    if (!notes.unposted.isEmpty())
+        return QStringLiteral("Выгрузка за %1 месяц не завершена!\n").arg(month) + notes.unposted +
+               QStringLiteral("\nФайл infin.txt записан без этих сумм и в программу ИНФИН не передан.");
+    QString text = QStringLiteral("Выгрузка за %1 месяц завершена!").arg(month);
     if (loader.trimmed().isEmpty())
         text += QStringLiteral("\nЗагрузчик ИНФИН не задан (параметр InfinLoader раздела [Application] файла "
                                "настроек): файл infin.txt в программу ИНФИН не передан.");
+    if (!notes.loaderFailure.isEmpty())
+        text += QLatin1Char('\n') + notes.loaderFailure;
     return text;
 }
 
@@ -78,16 +85,16 @@ int ExportThroughSummary(platform::TaskContext& task, PayrollDoc& doc, const Pos
         WorkerConversation owner(task, messenger);
         return ExportPostingsTurbo(doc, owner);
     }
-    QString loaderFailure;
+    InfinNotes notes;
     const int result =
-        ExportPostingsInfin(task.stopToken(), doc, PostingsSelectionOf(params), params.infinLoader, &loaderFailure);
+        ExportPostingsInfin(task.stopToken(), doc, PostingsSelectionOf(params), params.infinLoader, &notes);
     if (result == 0) {
         task.runOnGui([&] {
-            const QString done = InfinDoneText(doc, params.infinLoader);
-            if (loaderFailure.isEmpty())
+            const QString done = InfinDoneText(doc, params.infinLoader, notes);
+            if (notes.unposted.isEmpty() && notes.loaderFailure.isEmpty())
                 messenger.ShowMessage(done);
             else
-                messenger.ShowError(done + QLatin1Char('\n') + loaderFailure);
+                messenger.ShowError(done);
             return 0;
         });
     }

@@ -45,7 +45,8 @@ int BuildPostingsSummary(std::stop_token stop, PayrollDoc& doc, const PostingsTa
 // the file to the print command through the prompt. ИНФИН and
 // Турбо-бухгалтер write files of their own after the summary: ИНФИН ends with
 // "Выгрузка за <month> месяц завершена!" (and a line saying so when no loader
-// is set), Турбо-бухгалтер asks its question and says "Порядок!". A program
+// is set), or "... не завершена!" with the codes it could not post (their
+// employees' sums) in an error box, Турбо-бухгалтер asks its question and says "Порядок!". A program
 // without a writer ends with -1.
 platform::TaskOutcome ProvodExportThreadProc(platform::TaskContext& context, const PostingsTaskParams& params,
                                              PayrollDoc& doc, const ExchangeMessenger& messenger,

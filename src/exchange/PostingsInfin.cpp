@@ -1,6 +1,7 @@
 #include "exchange/PostingsInfin.h"
 
 #include "exchange/EmployeeTaxes.h"
+#include "exchange/MonthMoneyRows.h"
 #include "infobase/EmployeeRecord.h"
 #include "infobase/InfoBaseDb.h"
 #include "infobase/PayKindCodes.h"
@@ -14,11 +15,13 @@
 #include "platform/Console.h"
 #include "values/Messages.h"
 #include "values/RoundText.h"
+#include "values/Values.h"
 
 #include "platform/SavedFile.h"
 #include "platform/TaskThread.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -116,6 +119,37 @@ const SectionTwoKind kSectionTwo[kSectionTwoKinds] = {
 };
 // clang-format on
 constexpr int kKindMaterialHelp = 4, kKindProfitContribution = 8, kKindInsurancePart = 13, kKindFundedPart = 14;
+
+// The places of the books ("sbor", from 0; the books use their kinds by
+// place) whose kinds the lines of section 1 take: the pension contribution,
+// the social insurance, the federal and the territorial medical funds, the
+// accident insurance. A kind at any other place (the parts of the pension
+// contribution, a kind of the firm's own after the seventh) has no line.
+constexpr std::array<int, 5> kPlacesWithLines{0, 1, 2, 3, 6};
+
+// The place in the books of the kind of the code, -1 when they name none.
+int BookPlaceOf(int code, const PayrollDoc& doc)
+{
+    const int count = std::min<int>(doc.refFiles.sborCount, infobase::CRefFiles::SborCapacity);
+    for (int k = 0; k < count; ++k)
+        if (doc.refFiles.sbor[std::size_t(k)].code == code)
+            return k;
+    return -1;
+}
+
+// The contribution codes (990-995) that the base's books give a meaning no
+// line of the format has: their kind stands at a place without a line. A
+// code the books name no kind of keeps the line of its code.
+std::set<int> UnplacedContributionCodes(const PayrollDoc& doc)
+{
+    std::set<int> unplaced;
+    for (int code = kFirstContributionCode; code <= kLastContributionCode; ++code) {
+        const int place = BookPlaceOf(code, doc);
+        if (place >= 0 && std::find(kPlacesWithLines.begin(), kPlacesWithLines.end(), place) == kPlacesWithLines.end())
+            unplaced.insert(code);
+    }
+    return unplaced;
+}
 
 // The shop under which the export reports a shop number.
 int ReportedShop(int shop) { return shop == 37 || shop == 39 || shop == 40 ? 1 : shop; }
@@ -287,12 +321,16 @@ public:
     int Collect();
     // The lines of both sections.
     QByteArray Lines() const;
+    // The contribution codes the run did not post, with each employee's sums
+    // under them; empty when it posted all.
+    QString Unposted() const;
 
 private:
     bool Wanted(const EmployeeListEntry& entry) const;
     int FindShops();
     void ReadEmployee(int slot);
     std::vector<InfinEntry> MonthEntries() const;
+    std::vector<InfinEntry> PlacedEntries(const std::vector<InfinEntry>& entries, int personnelNumber);
     int AddSectionOne(const std::vector<InfinEntry>& entries, int slot);
     int AddShop(int category, std::size_t shopIndex, const InfinCodeSums& sums);
     void AddSectionTwo(const std::vector<InfinEntry>& entries);
@@ -311,6 +349,8 @@ private:
     const MonthKey m_month;
     const ContributionKind* m_byTable;
     const std::vector<int> m_pensionParts; // PensionParts
+    const std::set<int> m_unplaced; // UnplacedContributionCodes
+    std::map<int, std::map<int, double>> m_unposted; // by code, by personnel number: kopecks
     std::vector<int> m_shops; // section 1's shops, ascending
     std::set<int> m_otherShopSlots; // employees with rows of another shop
     std::vector<double> m_sectionOne;
@@ -325,6 +365,7 @@ InfinRun::InfinRun(std::stop_token stop, PayrollDoc& doc, const PostingsSelectio
     , m_month(InfinExportMonth(doc))
     , m_byTable(TableContribution(doc))
     , m_pensionParts(PensionParts(doc))
+    , m_unplaced(UnplacedContributionCodes(doc))
 {}
 
 bool InfinRun::Wanted(const EmployeeListEntry& entry) const
@@ -376,8 +417,8 @@ void InfinRun::ReadEmployee(int slot)
         throw TextError(infobase::ReadFileErrorText);
 }
 
-// The employee's archive entries and month rows of the export month (none of
-// the rows of later months) with a code and an amount of at least half a
+// The employee's archive entries and month rows of the export month (the
+// month's money, MonthMoneyRows) with a code and an amount of at least half a
 // kopeck.
 std::vector<InfinEntry> InfinRun::MonthEntries() const
 {
@@ -391,10 +432,42 @@ std::vector<InfinEntry> InfinRun::MonthEntries() const
     }
     if (m_base.config.reportingKey() != m_month)
         return entries;
-    for (int i = 0; i < kMonthRows; ++i)
-        if (const AccrualRow& row = record.rows[std::size_t(i)]; row.kod != 0 && RoundWhole(row.sum) != 0)
+    for (const AccrualRow& row : MonthMoneyRows(record))
+        if (row.kod != 0 && RoundWhole(row.sum) != 0)
             entries.push_back({row.kod, row.sum, -1, row.otd});
     return entries;
+}
+
+// The entries of codes the format places; those of the other contribution
+// codes are noted under the employee's personnel number instead.
+std::vector<InfinEntry> InfinRun::PlacedEntries(const std::vector<InfinEntry>& entries, int personnelNumber)
+{
+    std::vector<InfinEntry> placed;
+    for (const InfinEntry& entry : entries) {
+        if (m_unplaced.contains(entry.code))
+            m_unposted[entry.code][personnelNumber] += entry.amount;
+        else
+            placed.push_back(entry);
+    }
+    return placed;
+}
+
+// Each code not posted, by the name the books give it, and the sums of each
+// employee under it: "Код 995 (<name>) не выгружен: в формате ИНФИН нет
+// строки для него; не выгружены суммы: таб. № 104 - 9.00, ...".
+QString InfinRun::Unposted() const
+{
+    QStringList lines;
+    for (const auto& [code, employees] : m_unposted) {
+        const QString name = m_doc.refFiles.sbor[std::size_t(BookPlaceOf(code, m_doc))].name.trimmed();
+        QStringList sums;
+        for (const auto& [number, kopecks] : employees)
+            sums << QStringLiteral("таб. № %1 - %2").arg(number).arg(FormatMoney(kopecks));
+        lines << QStringLiteral("Код %1 (%2) не выгружен: в формате ИНФИН нет строки для него; не выгружены суммы: %3.")
+                     .arg(code)
+                     .arg(name, sums.join(QStringLiteral(", ")));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 // The place of a line's sum: by category, sub-period, kind and shop.
@@ -537,7 +610,7 @@ int InfinRun::Collect()
         if (!Wanted(entry))
             continue;
         ReadEmployee(entry.slot);
-        const std::vector<InfinEntry> entries = MonthEntries();
+        const std::vector<InfinEntry> entries = PlacedEntries(MonthEntries(), entry.tabN());
         if (const int result = AddSectionOne(entries, entry.slot); result != 0)
             return result;
         AddSectionTwo(entries);
@@ -649,7 +722,7 @@ QString RunInfinLoader(const QString& loaderCommand, const QString& folder)
 }
 
 int ExportPostingsInfin(std::stop_token stop, PayrollDoc& doc, const PostingsSelection& selection,
-                        const QString& loaderCommand, QString* loaderFailure)
+                        const QString& loaderCommand, InfinNotes* notes)
 {
     infobase::Selection strip;
     strip.shop = selection.shop;
@@ -673,9 +746,13 @@ int ExportPostingsInfin(std::stop_token stop, PayrollDoc& doc, const PostingsSel
     if (QString written; !platform::WriteWholeFile(path, lines, &written))
         throw TextError(written);
 
-    const QString failure = RunInfinLoader(loaderCommand, doc.infoBase.workFolder);
-    if (loaderFailure != nullptr)
-        *loaderFailure = failure;
+    // A file without some of the month's money is not handed to the loader.
+    InfinNotes said;
+    said.unposted = run.Unposted();
+    if (said.unposted.isEmpty())
+        said.loaderFailure = RunInfinLoader(loaderCommand, doc.infoBase.workFolder);
+    if (notes != nullptr)
+        *notes = said;
     return 0;
 }
 

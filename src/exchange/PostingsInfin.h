@@ -81,15 +81,25 @@ int SplitContributionsInfin(const PayrollDoc& doc, const InfinCodeSums& sums, In
 // lines of its output).
 QString RunInfinLoader(const QString& loaderCommand, const QString& folder);
 
+// What a finished export says beside its month: the contribution codes it
+// did not post, because the base's books give them a meaning that no line of
+// the format has, with each employee's sums under them (empty when it posted
+// all); the loader's failure (empty when it ran well or none was given).
+struct InfinNotes {
+    QString unposted;
+    QString loaderFailure;
+};
+
 // Writes "infin.txt" (under a temporary name, renamed when complete) and then
 // runs the loader command, when one is given (RunInfinLoader), in the working
-// folder; its failure goes to loaderFailure (empty when it ran well or none
-// was given). Returns 0 when done, 1 when
+// folder, unless some contribution could not be posted: a file without part
+// of the month's money is not handed over. What it says goes to `notes`.
+// Returns 0 when done, 1 when
 // stopped (the file stays as it was and the loader is not run), or the
 // negative result of SplitContributionsInfin (nothing written). Throws
 // TextError "Ошибка чтения файла" for a record that cannot be read whole and
 // "Ошибка записи в файл <path>" and why for the file.
 int ExportPostingsInfin(std::stop_token stop, PayrollDoc& doc, const PostingsSelection& selection,
-                        const QString& loaderCommand, QString* loaderFailure = nullptr);
+                        const QString& loaderCommand, InfinNotes* notes = nullptr);
 
 } // namespace kalvor::exchange

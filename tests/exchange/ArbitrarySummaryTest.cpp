@@ -6,6 +6,7 @@
 #include "exchange/SummaryWorkers.h"
 
 #include "infobase/InfoBaseDb.h"
+#include "payroll/Settlement.h"
 #include "platform/CodePage.h"
 #include "support/TestFixture.h"
 #include "values/Messages.h"
@@ -214,9 +215,11 @@ TEST(SummaryTreeOrder, SiblingsAscendAndTheFirstLevelStartsAtNodeZero)
 
 // ------------------------------------------------------- runs on a base
 
-AccrualRow MonthRow(int code, double roubles, int account, int subAccount, int days = 0, int hours = 0)
+AccrualRow MonthRow(int code, double roubles, int account, int subAccount, int days = 0, int hours = 0,
+                    RowOrigin origin = RowOrigin::None, int place = 0)
 {
     AccrualRow row;
+    row.hrRest = u16(OriginTag(origin, place));
     row.kod = u16(code);
     row.sum = roubles * 100;
     row.mes = 4;
@@ -241,7 +244,14 @@ WariaEntry ArchiveRow(int code, int month, double roubles, int days = 0, int hou
 }
 
 // Three employees of April 2011 with known shops, names, month rows and
-// archive rows: 101 in shop 1, 102 and 103 in shop 3.
+// archive rows: 101 in shop 1, 102 and 103 in shop 3. 101's and 103's April
+// is computed: the run's rows carry their origins, and 103's piece work,
+// entered for the month, stands first among the entered rows and again among
+// the run's (origin Entered), beside a writ's arrears brought in from March,
+// which the writ asks again and no row deducts. 102's April is not computed
+// yet: his piece work stands as entered. Each of the month's amounts is
+// money once: 30,000.00 and 3,900.00 of tax for 101, 25,000.30 for 102,
+// 20,000.10 and 1,500.00 of social tax for 103.
 class SummaryOnBase : public ::testing::Test {
 protected:
     void SetUp() override
@@ -266,11 +276,14 @@ protected:
             base.shopOf(entry.slot) = u8(shops[i]);
             base.attributesOf(entry.slot).brig = i8(i + 1);
         }
-        Record(0).rows[0] = MonthRow(1, 30'000, 20, 1, 21, 168);
-        Record(0).rows[1] = MonthRow(902, 3'900, 70, 0);
+        Record(0).rows[0] = MonthRow(1, 30'000, 20, 1, 21, 168, RowOrigin::Computed);
+        Record(0).rows[1] = MonthRow(902, 3'900, 70, 0, 0, 0, RowOrigin::Tax);
         Record(1).rows[0] = MonthRow(4, 25'000.30, 20, 1, 20, 160);
         Record(2).rows[0] = MonthRow(4, 20'000.10, 20, 1, 18, 144);
-        Record(2).rows[1] = MonthRow(992, 1'500, 69, 0);
+        Record(2).rows[1] = MonthRow(905, 1'200, 70, 0, 0, 0, RowOrigin::WritArrears);
+        Record(2).rows[2] = MonthRow(4, 20'000.10, 20, 1, 18, 144, RowOrigin::Entered, 0);
+        Record(2).rows[3] = MonthRow(992, 1'500, 69, 0, 0, 0, RowOrigin::Computed);
+        base.attributesOf(base.list[2].slot).kvProizv = 2;
         const WariaEntry first[] = {ArchiveRow(1, 1, 30'000, 21, 168), ArchiveRow(902, 1, 3'900),
                                     ArchiveRow(1, 2, 30'000, 19, 152), ArchiveRow(1, 3, 31'000, 23, 184)};
         const WariaEntry second[] = {ArchiveRow(4, 1, 25'000.30, 20, 160), ArchiveRow(4, 2, 26'000.25, 19, 152),

@@ -424,11 +424,12 @@ TEST_F(InfinPostings, ATableWithoutNumberOrAStopLeavesTheFileAsItWas)
 // start is said with its code and its first lines.
 TEST_F(InfinPostings, TheLoaderCommandRunsAfterTheFileIsWritten)
 {
-    QString failure;
+    InfinNotes notes;
     ASSERT_EQ(ExportPostingsInfin({}, doc, PostingsSelection{},
-                                  QStringLiteral("sh -c \"echo loader saw $(wc -l < infin.txt)\""), &failure),
+                                  QStringLiteral("sh -c \"echo loader saw $(wc -l < infin.txt)\""), &notes),
               0);
-    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(notes.loaderFailure, QString());
+    EXPECT_EQ(notes.unposted, QString());
     QFile log(doc.infoBase.workFolder + QStringLiteral("console.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     // The 41 lines of the whole file (WholeFileOfBothSections).

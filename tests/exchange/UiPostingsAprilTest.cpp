@@ -57,6 +57,9 @@ struct StoredEmployee {
     int born = 0;
     int taxTable = 0;
     bool foreign = false; // not resident
+    int costAccount = 0; // the account of his own cost code 1 (ИНФИН's staff category: 2000, 2600)
+    int brigade = 0;
+    int profession = 0;
 };
 
 double Sum(const std::map<int, double>& byCode, bool (*take)(int))
@@ -131,6 +134,9 @@ protected:
             // Not resident: a foreigner (bits 9 and 2) fewer than 183 days in Russia.
             const ib::EmployeeHead& head = base.current.head;
             employee.foreign = head.flag(9) && head.flag(2) && head.inostrDnPrRF < 183;
+            employee.costAccount = head.spz[1][0] & 0x3FFF;
+            employee.brigade = base.attributesOf(entry.slot).brig;
+            employee.profession = base.attributesOf(entry.slot).prof;
         }
     }
     // The stored rows of the employees a personnel number selects (0 all).
@@ -320,6 +326,20 @@ TEST_F(UiPostingsApril, OneCPostsEachEmployeesOwnTaxesOnceAndTheMonthsRowsAlone)
         for (const auto& [text, amount] : file.pay) pay += amount;
         ExpectKopecks(pay, Sum(rows, Accrual), 0, "pay");
         ExpectKopecks(file.taxWithheld, rowsOf(kalvor::kCodeIncomeTax), n, "tax withheld");
+        // The deductions exported to accounting (bit 8 of the kind's flags),
+        // the tax and the contributions apart: each under its kind's text.
+        double deductions = 0, deducted = 0;
+        for (const auto& [text, amount] : file.deductions) deductions += amount;
+        for (const auto& [code, amount] : rows) {
+            const ib::PayKind* kind = kalvor::PayKindOf(*doc, code);
+            if (code >= 700 && code != kalvor::kCodeIncomeTax && !kalvor::IsContributionCode(code) && kind != nullptr &&
+                (kind->flags & 0x100) != 0)
+                deducted += amount;
+        }
+        if (number == 0) {
+            EXPECT_GT(deducted, 0);
+        }
+        ExpectKopecks(deductions, deducted, 0, "deductions");
         for (int code = 990; code <= 995; ++code) {
             const QByteArray text = KindText(code, 20);
             const double posted = file.contributions.count(text) != 0 ? file.contributions.at(text) : 0.0;
@@ -505,6 +525,37 @@ TEST_F(UiPostingsApril, InfinPostsTheReportPeriodsMonthEachContributionUnderItsL
         expectTied("2613;1", rowsOf(994));
         expectTied("2613;2", rowsOf(993));
         expectTied("2611;", rowsOf(995));
+        // The accruals of the production (2000) and non-production (2600)
+        // staff by the format's groups: the wages fund's pay with the
+        // vacation pay of the next months (their lines), the sick pay paid by
+        // the firm (110-117), the brigade contract (2); and over all the
+        // employees the payments from profit and those of the social
+        // insurance fund.
+        const auto staff = [](const StoredEmployee& e) { return e.costAccount == 2000 || e.costAccount == 2600; };
+        double wages = 0, sickPay = 0, contract = 0;
+        for (const auto& [code, amount] : StoredRows(number, staff)) {
+            const ib::PayKind* kind = kalvor::PayKindOf(*doc, code);
+            if (code == 87 || code == 97 || code == 98)
+                wages += amount;
+            else if (code >= 110 && code <= 117)
+                sickPay += amount;
+            else if (code == 2)
+                contract += amount;
+            else if (Accrual(code) && kind != nullptr && kind->fond == 1)
+                wages += amount;
+        }
+        ASSERT_GT(wages, 0);
+        EXPECT_LE(std::abs(posted("2055;") + posted("2601;") - wages), 0.5 * (lines("2055;") + lines("2601;")) + 1e-6)
+            << "wages: file " << posted("2055;") + posted("2601;") << ", rows " << wages;
+        EXPECT_LE(std::abs(posted("2664;") + posted("2663;") - sickPay), 0.5 * (lines("2664;") + lines("2663;")) + 1e-6)
+            << "sick pay";
+        expectTied("2056;", contract);
+        double profit = 0, socialFund = 0;
+        for (const int code : {24, 71, 15, 23, 68, 72, 75, 78, 25, 29, 14, 92, 8, 66, 76}) profit += rowsOf(code);
+        for (const int code : {31, 153, 155, 156, 157, 158, 159, 195, 196, 197, 152, 160, 161, 164, 165})
+            socialFund += rowsOf(code);
+        expectTied("9102;7000", profit);
+        expectTied("6901;7000", socialFund);
     }
     // 104, born before 1967: the insurance part of his pension is 26 % of his
     // pay of the wages fund, the funded part 0 % (no line); no rows hold them,
@@ -520,17 +571,58 @@ TEST_F(UiPostingsApril, InfinPostsTheReportPeriodsMonthEachContributionUnderItsL
     EXPECT_EQ(file.lines.count("6902;6908"), 0u);
 }
 
+// A firm's own books that keep the accident insurance by table and give code
+// 995 to a voluntary insurance, which ИНФИН has no line for: the export
+// posts the rest, names the code and each employee's sums under it, and
+// does not say it is done.
+TEST_F(UiPostingsApril, InfinNamesTheCodeItCannotPlaceAndEachEmployeesSums)
+{
+    auto& books = doc->refFiles;
+    ASSERT_EQ(books.sborCount, 7);
+    ASSERT_EQ(books.sbor[6].code, 995);
+    books.sbor[7] = books.sbor[6];
+    books.sbor[7].name = QStringLiteral("Добровольное медицинское страхование (006900120000)");
+    books.sbor[6].code = 0;
+    books.sborCount = 8;
+    doc->infoBase.config.r_m1 = 4;
+    view->OnInitialUpdate();
+    QStringList sums;
+    for (const auto& [number, employee] : stored)
+        if (employee.byCode.count(995) != 0 && std::round(employee.byCode.at(995)) != 0)
+            sums << QStringLiteral("таб. № %1 - %2").arg(number).arg(employee.byCode.at(995) / 100, 0, 'f', 2);
+    ASSERT_GT(sums.size(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(Export(2));
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(recorder.boxes[0].text,
+              QStringLiteral("Выгрузка за Апрель месяц не завершена!\nКод 995 (Добровольное медицинское страхование "
+                             "(006900120000)) не выгружен: в формате ИНФИН нет строки для него; не выгружены "
+                             "суммы: ") +
+                  sums.join(QStringLiteral(", ")) +
+                  QStringLiteral(".\nФайл infin.txt записан без этих сумм и в программу ИНФИН не передан."));
+    // The other contributions stand under their lines as before.
+    const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
+    const std::map<int, double> rows = StoredRows(0);
+    const auto rowsOf = [&](int code) { return rows.count(code) != 0 ? rows.at(code) : 0.0; };
+    const std::pair<const char*, double> lines[] = {
+        {"2610;", rowsOf(990) + rowsOf(991)}, {"2609;", rowsOf(992)}, {"2613;1", rowsOf(994)}, {"2613;2", rowsOf(993)}};
+    for (const auto& [key, expected] : lines) {
+        const double posted = file.byAccounts.count(key) != 0 ? file.byAccounts.at(key) : 0.0;
+        EXPECT_LE(std::abs(posted - expected), 0.5 * std::max(file.lines.count(key) != 0 ? file.lines.at(key) : 0, 1))
+            << key;
+    }
+}
+
 // ------------------------------------------------------------------ Турбо-бухгалтер
 
 TEST_F(UiPostingsApril, TurboPostsTheMonthsAccrualsAndDeductionsOfTheEmployeesSelected)
 {
-    // 104 alone: the summary the journal is made from reads an employee's
-    // entered rows beside his computed rows, which hold them again, so the
-    // whole firm's journal cannot be tied to the rows until the summary
-    // reads the computed rows alone.
+    // The whole firm, whose piece work and one-off deductions are entered
+    // for the month and held again among the computed rows, and 104 alone.
     recorder.answer = IDYES;
     ASSERT_TRUE(stored.at(kWithLaterRow).laterRows);
-    for (const int number : {kWithLaterRow}) {
+    for (const int number : {0, kWithLaterRow}) {
         SCOPED_TRACE(number);
         recorder.boxes.clear();
         ASSERT_NO_FATAL_FAILURE(Export(3, number));
@@ -557,6 +649,80 @@ TEST_F(UiPostingsApril, TurboPostsTheMonthsAccrualsAndDeductionsOfTheEmployeesSe
         EXPECT_LE(std::abs(deductions - (Sum(rows, [](int code) { return code >= 700; }) - contributions)),
                   0.5 * lines + 1e-6)
             << deductions;
+    }
+}
+
+// ------------------------------------------------------------------ the filters
+
+// The brigade and the profession typed on the screen select the employees of
+// every program's file: its pay (for ИНФИН, which posts the pay by staff
+// category, the tax withheld) is theirs alone.
+TEST_F(UiPostingsApril, EveryProgramTakesTheBrigadeAndTheProfessionTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(CopyOneCFiles());
+    doc->infoBase.config.r_m1 = 4; // ИНФИН writes April
+    view->OnInitialUpdate();
+    recorder.answer = IDYES;
+    // Of each, the value most employees share (not 0): some of the firm, not all.
+    const std::pair<int, int (*)(const StoredEmployee&)> filters[] = {
+        {IdBrigadeField, [](const StoredEmployee& e) { return e.brigade; }},
+        {IdProfessionField, [](const StoredEmployee& e) { return e.profession; }},
+    };
+    for (const auto& [field, of] : filters) {
+        std::map<int, int> counts;
+        for (const auto& [number, employee] : stored) counts[of(employee)] += of(employee) != 0 ? 1 : 0;
+        int value = 0;
+        for (const auto& [candidate, count] : counts) value = count > counts[value] ? candidate : value;
+        SCOPED_TRACE(field);
+        std::map<int, double> rows;
+        int taken = 0;
+        for (const auto& [number, employee] : stored) {
+            if (of(employee) != value)
+                continue;
+            ++taken;
+            for (const auto& [code, amount] : employee.byCode) rows[code] += amount;
+        }
+        ASSERT_GT(value, 0);
+        ASSERT_GT(taken, 1);
+        ASSERT_LT(taken, int(stored.size()));
+        const double pay = Sum(rows, Accrual);
+        const double tax = rows.count(kalvor::kCodeIncomeTax) != 0 ? rows.at(kalvor::kCodeIncomeTax) : 0.0;
+        Type(field, QString::number(value));
+        for (const int program : {0, 1, 2, 3}) {
+            SCOPED_TRACE(program);
+            recorder.boxes.clear();
+            ASSERT_NO_FATAL_FAILURE(Export(program));
+            if (program == 0) {
+                const BestFile file = ReadBest(Read(doc->TypWorkFile()));
+                double posted = 0;
+                for (const auto& [text, amount] : file.byText)
+                    posted += text.startsWith(Ansi(QStringLiteral("ШПЗ"))) ? amount : 0;
+                EXPECT_DOUBLE_EQ(posted, pay);
+            } else if (program == 1) {
+                const OneCFile file = ReadOneC(Read(doc->TypWorkFile()));
+                double posted = 0;
+                for (const auto& [text, amount] : file.pay) posted += amount;
+                ExpectKopecks(posted, pay, 0, "1C pay");
+            } else if (program == 2) {
+                const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
+                ExpectKopecks(file.byAccounts.count("7000;6804") != 0 ? file.byAccounts.at("7000;6804") : 0.0, tax, 1,
+                              "ИНФИН tax");
+            } else {
+                double accruals = 0;
+                int lines = 0;
+                QList<QByteArray> journal =
+                    Read(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur"))).split('\n');
+                journal.removeFirst(); // the date
+                for (const QByteArray& line : journal) {
+                    if (line.trimmed().isEmpty() || line.mid(18, 8) != "      70")
+                        continue;
+                    ++lines;
+                    accruals += std::round(line.mid(2, 16).trimmed().toDouble() * 100);
+                }
+                ExpectKopecks(accruals, Sum(rows, [](int code) { return code < 700; }), lines, "Турбо pay");
+            }
+        }
+        Type(field, QString());
     }
 }
 
