@@ -3,6 +3,12 @@
 # the build (CI builds that way).
 function(kalvor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # In a unit of several files every file but the first counts as a header to
+  # GCC, which then warns of each class of a file that uses a type the file
+  # keeps to itself; compiled alone, no such warning is given.
+  if(KALVOR_UNITY)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(KALVOR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
