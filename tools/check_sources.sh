@@ -12,11 +12,13 @@ sources() { find src -type f \( -name '*.h' -o -name '*.cpp' \) | sort; }
 
 # Prints "path:line: text (why)" for each line of the files given on standard
 # input that the Perl expression $1 accepts (the line in $_), with the rule's
-# words $2 as the why.
+# words $2 as the why. The expression is compiled once, as a function, not
+# again for every line.
 lines_where() {
-    xargs perl -ne 'BEGIN { $rule = shift @ARGV; $why = shift @ARGV } chomp;
-        if (eval $rule) { (my $t = $_) =~ s/^\s+|\s+$//g; print "$ARGV:$.: $t ($why)\n" }
-        die $@ if $@; close ARGV if eof;' "$1" "$2"
+    xargs perl -ne 'BEGIN { my $rule = shift @ARGV; $why = shift @ARGV;
+            $accepts = eval "sub { $rule }" or die $@ } chomp;
+        if ($accepts->()) { (my $t = $_) =~ s/^\s+|\s+$//g; print "$ARGV:$.: $t ($why)\n" }
+        close ARGV if eof;' "$1" "$2"
 }
 
 # A book's record (schedule, tax table, pay kind, shop) is reached by its

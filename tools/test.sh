@@ -231,7 +231,10 @@ stage "lint: tools/check_includes.sh" sh tools/check_includes.sh
 # its kind.
 stage "lint: tools/check_sources.sh" sh tools/check_sources.sh
 
-stage "configure build" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The test builds compile each target's files eight to a unit (KALVOR_UNITY:
+# a clean build takes a third of the time); build-unused compiles every file
+# of src/ alone, so a file that does not include what it uses still fails.
+stage "configure build" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVOR_UNITY=ON
 build "build" build
 stage "ctest (build)" run_tests
 
@@ -247,10 +250,11 @@ stage "server lists" server_lists
 if [ "$mode" = --sanitizers ]; then
   # Debug (no optimisation) with AddressSanitizer, UndefinedBehaviorSanitizer
   # and Qt's assertions on; warnings fail it as they fail the build. Built
-  # once, with its test programs.
+  # once, with its test programs, eight files to a unit and line tables only
+  # (-g1: a sanitizer's report still names each function, file and line).
   sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
   stage "configure build-asan" cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DKALVOR_BENCHMARKS=OFF \
+    -DKALVOR_BENCHMARKS=OFF -DKALVOR_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
     -DCMAKE_CXX_FLAGS="$sanitize -DQT_FORCE_ASSERTS" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
   build "build-asan (sanitizers)" build-asan
   stage "ctest (build-asan)" run_sanitized_tests

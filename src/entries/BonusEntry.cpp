@@ -17,13 +17,13 @@ using infobase::u16;
 
 namespace {
 
-constexpr int kMaxCode = 995;
+constexpr int kMaxBonusCode = 995;
 constexpr int kMaxKind = 5;
 constexpr int kMaxMonthBasis = 1;
 constexpr int kMaxMask = 7;
 constexpr int kMaxPeriod = 2;
 constexpr int kMaxNoTax = 1;
-constexpr int kMaxShop = 127; // seven bits
+constexpr int kMaxBonusShop = 127; // seven bits
 
 // The cell of a column among the nine cells of a line's fields.
 QString FieldCell(const QStringList& cells, int column)
@@ -34,7 +34,7 @@ QString FieldCell(const QStringList& cells, int column)
 
 // A cell read by its column's rule (BonusColumnRule, the rule the grid
 // declares); a text the rule refuses keeps the stored value.
-int ReadRanged(const QStringList& cells, int column, int stored)
+int ReadBonusRanged(const QStringList& cells, int column, int stored)
 {
     return int(FigureUnitsOr(BonusColumnRule(column), FieldCell(cells, column), stored));
 }
@@ -94,7 +94,7 @@ QStringList ShowBonusLine(const BonusLine& line)
 FigureRule BonusColumnRule(int column)
 {
     switch (column) {
-    case BonusCodeColumn: return WholeFigure(0, kMaxCode);
+    case BonusCodeColumn: return WholeFigure(0, kMaxBonusCode);
     case BonusKindColumn: return WholeFigure(0, kMaxKind);
     case BonusValueColumn: return AmountFigure();
     case BonusMonthColumn: return WholeFigure(0, kMaxMonthBasis);
@@ -102,7 +102,7 @@ FigureRule BonusColumnRule(int column)
     case BonusPeriodColumn: return WholeFigure(0, kMaxPeriod);
     case BonusNoTaxColumn: return WholeFigure(0, kMaxNoTax);
     case BonusCostCodeColumn: return WholeFigure(0, double(kPacked12DigitsMax));
-    case BonusShopColumn: return WholeFigure(0, kMaxShop);
+    case BonusShopColumn: return WholeFigure(0, kMaxBonusShop);
     default: return TextFigure(0);
     }
 }
@@ -127,15 +127,15 @@ QString BonusValueRefusal(const QString& kindText, const QString& valueText)
 bool ReadBonusLine(const QStringList& cells, BonusLine& line)
 {
     const BonusLine before = line;
-    line.kod = u16(ReadRanged(cells, BonusCodeColumn, line.kod));
-    line.procent = u16(ReadRanged(cells, BonusKindColumn, line.procent));
+    line.kod = u16(ReadBonusRanged(cells, BonusCodeColumn, line.kod));
+    line.procent = u16(ReadBonusRanged(cells, BonusKindColumn, line.procent));
     line.sum = FigureUnitsOr(BonusValueRule(line.procent), FieldCell(cells, BonusValueColumn), line.sum);
-    line.mes = u16(ReadRanged(cells, BonusMonthColumn, line.mes));
-    line.mask = u16(ReadRanged(cells, BonusMaskColumn, line.mask));
-    line.mrp = u16(ReadRanged(cells, BonusPeriodColumn, line.mrp));
-    line.nalog = u16(ReadRanged(cells, BonusNoTaxColumn, line.nalog));
+    line.mes = u16(ReadBonusRanged(cells, BonusMonthColumn, line.mes));
+    line.mask = u16(ReadBonusRanged(cells, BonusMaskColumn, line.mask));
+    line.mrp = u16(ReadBonusRanged(cells, BonusPeriodColumn, line.mrp));
+    line.nalog = u16(ReadBonusRanged(cells, BonusNoTaxColumn, line.nalog));
     ReadCostCode(cells, line);
-    line.ceh = u16(ReadRanged(cells, BonusShopColumn, line.ceh));
+    line.ceh = u16(ReadBonusRanged(cells, BonusShopColumn, line.ceh));
     return !(line == before);
 }
 

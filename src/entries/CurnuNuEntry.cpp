@@ -17,10 +17,10 @@ using infobase::u8;
 
 namespace {
 
-constexpr int kMaxDays = 63; // 6 bits
-constexpr int kMaxHours = kCurnuMaxHours; // 9 bits
-constexpr int kMaxCode = 65535; // 16 bits
-constexpr int kMaxShop = 255; // 8 bits
+constexpr int kMaxCarriedDays = 63; // 6 bits
+constexpr int kMaxCarriedHours = kCurnuMaxHours; // 9 bits
+constexpr int kMaxCarriedCode = 65535; // 16 bits
+constexpr int kMaxCarriedShop = 255; // 8 bits
 
 QString FormatHours(const ProizvRow& row)
 {
@@ -35,11 +35,11 @@ FigureRule ProizvColumnRule(int column)
 {
     switch (column) {
     case 0: return WholeFigure(0, 12);
-    case 1: return WholeFigure(0, kMaxCode);
+    case 1: return WholeFigure(0, kMaxCarriedCode);
     case 2: return SignedMoneyFigure(); // a negative sum reverses an accrual or a deduction
-    case 3: return WholeFigure(0, kMaxDays);
+    case 3: return WholeFigure(0, kMaxCarriedDays);
     case 5: return WholeFigure(0, double(kPacked12DigitsMax));
-    case 6: return WholeFigure(0, kMaxShop);
+    case 6: return WholeFigure(0, kMaxCarriedShop);
     default: return TextFigure(0);
     }
 }
@@ -62,7 +62,7 @@ ProizvRow ReadProizvRow(const QStringList& cells)
     row.kod = u16(units(1));
     row.sum = units(2);
     row.dn = u16(units(3));
-    const int minutes = ReadCarriedHours(cell(kCurnuHoursColumn), kMaxHours).value_or(0);
+    const int minutes = ReadCarriedHours(cell(kCurnuHoursColumn), kMaxCarriedHours).value_or(0);
     row.hr = u16(minutes / 60);
     row.min = u16(minutes % 60);
     std::uint16_t ch = 0, sc = 0, au = 0;

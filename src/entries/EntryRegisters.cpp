@@ -24,7 +24,7 @@ namespace {
 constexpr int kStoppedCount = -1;
 
 // Without a dialog of the view, the print command is not run.
-struct DecliningPrompt : print::PrintCommandPrompt {
+struct RegisterDecliningPrompt : print::PrintCommandPrompt {
     std::optional<QString> ConfirmCommand(const QString&, const QString&) override { return std::nullopt; }
 };
 
@@ -89,7 +89,7 @@ TaskOutcome WriteVacationNotes(platform::TaskContext& context, const EntryRegist
     if (code < 0)
         return WriterFailure(code, QString());
     infobase::SaveLines(doc.infoBase, LineKind::Otp);
-    DecliningPrompt decline;
+    RegisterDecliningPrompt decline;
     const print::PrintCommandResult printed =
         print::PrintTextFile(doc, path, params.prompt != nullptr ? *params.prompt : decline);
     infobase::SaveConfig(doc.infoBase);

@@ -20,7 +20,7 @@ using infobase::VacationNote;
 
 namespace {
 
-QString NumberOrEmpty(int value) { return value == 0 ? QString() : QString::number(value); }
+QString VacationNumberOrEmpty(int value) { return value == 0 ? QString() : QString::number(value); }
 
 // "%u,%.2u" of whole days and hundredths; empty when both are 0.
 QString DaysText(int days, int hundredths)
@@ -115,11 +115,11 @@ VacationNoteForm ShowVacationNote(const VacationNote& note)
     if (note.dBegin != 0 && note.mBegin != 0)
         form.start = QDate(note.gBegin, note.mBegin, note.dBegin);
     form.dlin = DaysText(note.dlin, note.dlinHundredths);
-    form.vid = NumberOrEmpty(note.vid);
+    form.vid = VacationNumberOrEmpty(note.vid);
     form.alg = QString::number(note.alg);
-    form.kalend = NumberOrEmpty(note.kalend);
-    form.budg = NumberOrEmpty(note.budg);
-    form.mes = NumberOrEmpty(note.mes);
+    form.kalend = VacationNumberOrEmpty(note.kalend);
+    form.budg = VacationNumberOrEmpty(note.budg);
+    form.mes = VacationNumberOrEmpty(note.mes);
     form.fond = HundredthsText(note.fond);
     form.dn = DaysText(note.dn, note.dnHundredths);
     form.tolkOtp = note.tolkOtp != 0;
@@ -245,7 +245,7 @@ int ComputeVacationNote(PayrollDoc& doc, int tabN, std::span<VacationNote> notes
 
 namespace {
 
-void FillPeriod(VacationGrids& grids, const CalcWorkBuffer& detail)
+void FillVacationPeriod(VacationGrids& grids, const CalcWorkBuffer& detail)
 {
     for (std::size_t i = 0; i < detail.months.size(); ++i) {
         const CalcWorkBuffer::Month& month = detail.months[i];
@@ -296,8 +296,8 @@ void FillAccruals(VacationGrids& grids, const PayrollDoc& doc, int resultCount, 
         VacationAccrualLine line;
         if (const infobase::PayKind* kind = PayKindOf(doc, row.kod))
             line.name = kind->name;
-        line.month = NumberOrEmpty(row.mes);
-        line.days = NumberOrEmpty(row.dn);
+        line.month = VacationNumberOrEmpty(row.mes);
+        line.days = VacationNumberOrEmpty(row.dn);
         line.amount = row.sum == 0 ? QString() : FormatFixed(row.sum / 100.0, 2);
         line.deduction = !IsAccrualCode(row.kod);
         grids.accruals.push_back(line);
@@ -313,7 +313,7 @@ VacationGrids VacationGridTexts(const PayrollDoc& doc, int resultCount, const Va
     FillAverages(grids, note, resultCount >= 0 ? detail : CalcWorkBuffer{});
     if (resultCount < 0)
         return grids;
-    FillPeriod(grids, detail);
+    FillVacationPeriod(grids, detail);
     FillAccruals(grids, doc, resultCount, rows);
     grids.amount = note.sum == 0 ? QString() : FormatFixed(note.sum / 100.0, 2);
     return grids;

@@ -26,7 +26,7 @@ constexpr const char16_t* kPaddedMonthNames[12] = {
 // (accrual) month rather than in the month it was paid.
 constexpr int kByAccrualMonthBit = 1;
 
-QByteArray Amount(double kopecks) { return FormatFixed8(kopecks / 100, 2, 10); }
+QByteArray CertificateAmount(double kopecks) { return FormatFixed8(kopecks / 100, 2, 10); }
 
 // The name and amount of one month of the table, or two single blanks.
 QList<QByteArray> MonthCells(const CertificateMonths& months, int month)
@@ -34,7 +34,7 @@ QList<QByteArray> MonthCells(const CertificateMonths& months, int month)
     const double amount = months[std::size_t(month)];
     if (amount == 0)
         return {" ", " "};
-    return {codepage::toCp1251(QString::fromUtf16(kPaddedMonthNames[month - 1])), Amount(amount)};
+    return {codepage::toCp1251(QString::fromUtf16(kPaddedMonthNames[month - 1])), CertificateAmount(amount)};
 }
 
 struct CertificateRun {
@@ -122,7 +122,7 @@ QList<QList<QByteArray>> CertificateMonthRows(const CertificateMonths& months, i
 
 CertificateTotalTexts CertificateTotal(double kopecks)
 {
-    const QByteArray figures = Amount(kopecks);
+    const QByteArray figures = CertificateAmount(kopecks);
     // The words follow the figures as printed: roubles and kopecks of the
     // text. A negative total (reversals over the pay) is said as "Минус" and
     // the words of its size, as the figures show it.

@@ -50,7 +50,7 @@ const char* const kWriteFailed = "Ошибка записи в файл";
 
 // ------------------------------------------------------------ the record
 
-void Put(QByteArray& record, int offset, const QByteArray& text) { record.replace(offset, text.size(), text); }
+void PutText(QByteArray& record, int offset, const QByteArray& text) { record.replace(offset, text.size(), text); }
 
 QByteArray Number(int value, int width) { return QByteArray::number(value).rightJustified(width, ' ', true); }
 
@@ -79,20 +79,20 @@ QByteArray WriteVirabRecord(PayrollDoc& doc, int listIndex, bool* cut)
     const int shop = base.shopOf(entry.slot);
     QByteArray record(kVirabRecordSize, '0');
     record[0] = ' ';
-    Put(record, 1, Number(entry.tabN(), 4));
-    Put(record, 5, Number(shop, 2));
-    Put(record, 7, Number(attr.brig, 2));
-    Put(record, 9, codepage::toCp866(base.shortNameOf(entry.slot)).leftJustified(17, ' ', true));
-    Put(record, 26, Number(attr.prof, 4));
+    PutText(record, 1, Number(entry.tabN(), 4));
+    PutText(record, 5, Number(shop, 2));
+    PutText(record, 7, Number(attr.brig, 2));
+    PutText(record, 9, codepage::toCp866(base.shortNameOf(entry.slot)).leftJustified(17, ' ', true));
+    PutText(record, 26, Number(attr.prof, 4));
     record[30] = char('0' + attr.razr);
     record[31] = char('0' + attr.kateg);
     record[32] = char('0' + attr.sistOpl);
-    Put(record, 33, Tariff(base.current.head.tarifVrem));
-    Put(record, 41, Tariff(base.current.head.tarifSdel));
-    Put(record, 49, Number(tabel.rabDn, 2));
-    Put(record, 51, HoursMinutes(tabel.rabHr));
-    Put(record, 57, HoursMinutes(tabel.vHr));
-    Put(record, 63, HoursMinutes(tabel.nHr));
+    PutText(record, 33, Tariff(base.current.head.tarifVrem));
+    PutText(record, 41, Tariff(base.current.head.tarifSdel));
+    PutText(record, 49, Number(tabel.rabDn, 2));
+    PutText(record, 51, HoursMinutes(tabel.rabHr));
+    PutText(record, 57, HoursMinutes(tabel.vHr));
+    PutText(record, 63, HoursMinutes(tabel.nHr));
     int written = 0;
     bool more = false;
     for (int i = attr.kvProizv; i < kMonthRows; ++i) {
@@ -107,11 +107,11 @@ QByteArray WriteVirabRecord(PayrollDoc& doc, int listIndex, bool* cut)
             break;
         }
         const int at = kSlotsOffset + kSlotSize * written++;
-        Put(record, at, row.otd != 0 && row.otd != shop ? Number(row.otd, 2) : QByteArray("00"));
-        Put(record, at + 2, Number(row.kod, 3));
-        Put(record, at + 5, FormatFixed8(row.sum / 100, 2, 10).right(10));
+        PutText(record, at, row.otd != 0 && row.otd != shop ? Number(row.otd, 2) : QByteArray("00"));
+        PutText(record, at + 2, Number(row.kod, 3));
+        PutText(record, at + 5, FormatFixed8(row.sum / 100, 2, 10).right(10));
     }
-    Put(record, 79, QByteArray::number(written).rightJustified(2, '0'));
+    PutText(record, 79, QByteArray::number(written).rightJustified(2, '0'));
     if (cut)
         *cut = more;
     return record;

@@ -13,7 +13,7 @@ namespace kalvor::exchange {
 
 namespace {
 
-QByteArray Cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+using codepage::Cp;
 
 // The first `width` characters with every blank dropped.
 QByteArray Compacted(const QString& text, int width)

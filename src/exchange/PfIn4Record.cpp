@@ -18,9 +18,9 @@ namespace {
 // The field separator of the text records: quote, comma, quote.
 constexpr const char* kSep = "\",\"";
 
-QByteArray Cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+using codepage::Cp;
 
-QByteArray Amount(double kopecks) { return FormatFixed8(kopecks / 100, 2); }
+QByteArray In4Amount(double kopecks) { return FormatFixed8(kopecks / 100, 2); }
 
 // What one call works with.
 struct In4Record {
@@ -176,13 +176,13 @@ int AmountsOfWindow(const In4Record& r, WindowAmounts& out)
 
 QByteArray In42Tail(const In4Record& r, const WindowAmounts& amounts)
 {
-    return ',' + Amount(amounts.insurance) + ',' + Amount(amounts.funded) + ",0.00," +
+    return ',' + In4Amount(amounts.insurance) + ',' + In4Amount(amounts.funded) + ",0.00," +
            QByteArray::number(r.sickDays.months) + ',' + QByteArray::number(r.sickDays.days) + ',' +
            QByteArray::number(r.unpaidDays.months) + ',' + QByteArray::number(r.unpaidDays.days) + ",\"" +
            PfrSlashedDate(Clock::today()) + "\"\r\n";
 }
 
-QByteArray ServiceLine(int number, const QDate& start, const QDate& end)
+QByteArray In4ServiceLine(int number, const QDate& start, const QDate& end)
 {
     return Cp("\"СТАЖ\",") + QByteArray::number(number) + ",\"" + PfrSlashedDate(start) + kSep + PfrSlashedDate(end) +
            kSep + kSep + kSep + "\",0,0,\"" + kSep + "\",0,0,\"\",0.00\r\n";
@@ -205,12 +205,12 @@ QByteArray Format4Tail(const In4Record& r, const WindowAmounts& amounts)
     const QDate first(r.year, 1, 1);
     const QDate last(r.year, r.lastMonth, PfrMonthLength(r.lastMonth));
     const QDate hired = PackedDate(head.datPr1).toQDate(), dismissed = PackedDate(head.datUv1).toQDate();
-    out += ServiceLine(1, InYearUpTo(hired, r.year, r.lastMonth) ? hired : first,
+    out += In4ServiceLine(1, InYearUpTo(hired, r.year, r.lastMonth) ? hired : first,
                        InYearUpTo(dismissed, r.year, r.lastMonth) ? dismissed : last);
     if (head.datPr2 == 0)
         return out;
     const QDate hired2 = PackedDate(head.datPr2).toQDate(), dismissed2 = PackedDate(head.datUv2).toQDate();
-    out += ServiceLine(2, InYearUpTo(hired2, r.year, r.lastMonth) ? hired2 : first,
+    out += In4ServiceLine(2, InYearUpTo(hired2, r.year, r.lastMonth) ? hired2 : first,
                        InYearUpTo(dismissed2, r.year, r.lastMonth) ? dismissed2 : last);
     return out;
 }

@@ -10,7 +10,7 @@ namespace kalvor::exchange {
 
 namespace {
 
-QByteArray Cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+using codepage::Cp;
 
 double KindCharge(int kindIndex, int group, int month, double amount, const PayrollDoc& doc)
 {

@@ -20,7 +20,7 @@ namespace {
 constexpr int kEarliestMonth = MonthKey(2010, 1).value();
 constexpr int kReportYearByte2010 = 110; // report-year byte of 2010
 
-QByteArray Cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+using codepage::Cp;
 
 bool BornAfter1966(const infobase::EmployeeHead& head) { return PackedDate(head.datR).fullYear() > 1966; }
 

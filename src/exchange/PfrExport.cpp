@@ -64,7 +64,7 @@ constexpr RegionName kRegions[] = {
     {77, "МОСКВА Г"},           {78, "САНКТ-ПЕТЕРБУРГ Г"}, {89, "ЯМАЛО-НЕНЕЦКИЙ АО"},
 };
 
-QByteArray Cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+using codepage::Cp;
 
 // The firm name of the packs: the first 56 characters, blanks squeezed.
 QByteArray SqueezedFirmName(const FirmInfo& firm) { return SqueezeBlanks(PfrFirmText(firm, FirmInfo::firmName, 56)); }

@@ -170,7 +170,7 @@ void SayWrongCheckNumber(PfrPackRun& r, const EmployeeListEntry& entry)
 }
 
 // The record writer of one employee in one pass.
-int WriteRecord(PfrPackRun& r, int pass, int recordNumber, const EmployeeListEntry& entry)
+int WritePackRecord(PfrPackRun& r, int pass, int recordNumber, const EmployeeListEntry& entry)
 {
     if (pass == 1)
         SayWrongCheckNumber(r, entry);
@@ -217,7 +217,7 @@ int RunPass(PfrPackRun& r, const std::vector<EmployeeListEntry>& chosen, int pas
             WritePackHead(r);
             r.headWritten = true;
         }
-        const int result = WriteRecord(r, pass, records, entry);
+        const int result = WritePackRecord(r, pass, records, entry);
         if (result < 0)
             return result;
         if (result > 0)

@@ -36,7 +36,7 @@ namespace {
 constexpr int kCategoryCount = 4, kSubPeriods = 3, kSectionOneKinds = 8, kSectionTwoKinds = 15;
 constexpr int kHighestSectionShop = 99;
 // The month's rows of the record; later slots wait for future months.
-constexpr int kMonthRows = ::kalvor::infobase::EmployeeRecord::MonthRowCount;
+constexpr int kInfinMonthRows = ::kalvor::infobase::EmployeeRecord::MonthRowCount;
 constexpr int kProductionAccount = 2000, kNonProductionAccount = 2600;
 constexpr double kDisabledFactor = 0.6; // for each disability period covering the month
 constexpr int kCodeCount = int(std::tuple_size_v<InfinCodeSums>);
@@ -388,11 +388,11 @@ int InfinRun::FindShops()
         if (m_base.holdsSlot(entry.slot))
             used[std::size_t(ReportedShop(m_base.shopOf(entry.slot)))] = true;
     // The month's rows: a row of a later month marks no shop.
-    std::array<AccrualRow, kMonthRows> rows{};
+    std::array<AccrualRow, kInfinMonthRows> rows{};
     for (const EmployeeListEntry& entry : m_base.list) {
         if (!Wanted(entry))
             continue;
-        if (!m_base.swap.readRows(entry.slot, rows.data(), kMonthRows))
+        if (!m_base.swap.readRows(entry.slot, rows.data(), kInfinMonthRows))
             throw TextError(infobase::ReadFileErrorText);
         const int shop = m_base.shopOf(entry.slot);
         for (const AccrualRow& row : rows) {

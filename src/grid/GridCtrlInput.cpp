@@ -17,7 +17,7 @@ using namespace GridCtrl;
 
 namespace {
 
-quint32 CellKey(int row, int col) { return (quint32(row) & 0xFFFF) | (quint32(col) << 16); }
+quint32 InputCellKey(int row, int col) { return (quint32(row) & 0xFFFF) | (quint32(col) << 16); }
 
 } // namespace
 
@@ -65,7 +65,7 @@ bool CGridCtrl::IsCellSelected(int row, int col) const
     if (!m_bEnableSelection)
         return false;
     if (m_bVirtualMode)
-        return m_SelectedCellMap.contains(CellKey(row, col));
+        return m_SelectedCellMap.contains(InputCellKey(row, col));
     CGridCellBase* cell = GetCell(row, col);
     return cell && cell->IsSelected();
 }
@@ -95,11 +95,11 @@ void CGridCtrl::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol,
         for (const CCellID& cell : old) {
             if (IsValid(cell)) {
                 SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~CellSelected);
-                m_SelectedCellMap.remove(CellKey(cell.row, cell.col));
+                m_SelectedCellMap.remove(InputCellKey(cell.row, cell.col));
                 if (!range.InRange(cell) && (visible.InRange(cell) || unobstructed.InRange(cell)))
                     RedrawCell(cell);
             } else {
-                m_SelectedCellMap.remove(CellKey(cell.row, cell.col));
+                m_SelectedCellMap.remove(InputCellKey(cell.row, cell.col));
             }
         }
         if (!(m_bListMode && m_bSingleRowSelection)) {

@@ -27,7 +27,7 @@ namespace kalvor::infobase {
 
 namespace {
 
-const QString kSource = QStringLiteral("Kalvor.Base");
+const QString kFilesSource = QStringLiteral("Kalvor.Base");
 // The temporary names of the program's own files: a base file's copy being
 // restored onto a server (in the temporary folder), a base file being made
 // (beside the base).
@@ -63,7 +63,7 @@ bool validName(const QString& name)
 void requireName(const QString& name)
 {
     if (!validName(name))
-        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Недопустимое имя базы данных"), name, kSource);
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Недопустимое имя базы данных"), name, kFilesSource);
 }
 
 // A new base's name, checked before anything is made under it.
@@ -71,7 +71,7 @@ void requireNewName(const QString& folder, const QString& name)
 {
     requireName(name);
     if (const QString refusal = NewBaseNameRefusal(folder, name); !refusal.isEmpty())
-        throw db::DbError(db::E_DB_FAIL, refusal, name, kSource);
+        throw db::DbError(db::E_DB_FAIL, refusal, name, kFilesSource);
 }
 
 const char* const kBaseFileSuffixes[] = {"", "-wal", "-shm", "-journal"};
@@ -92,7 +92,7 @@ void makeBasePrivate(const QString& file)
 void requirePrivateFile(const QString& file)
 {
     if (!platform::CreatePrivateFile(file))
-        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), file, kSource);
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), file, kFilesSource);
 }
 
 } // namespace
@@ -151,21 +151,21 @@ void copyTemplate(const QString& templ, const QString& target)
 {
     QFile in(templ);
     if (!in.open(QIODevice::ReadOnly))
-        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка при открытии файла"), templ, kSource);
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка при открытии файла"), templ, kFilesSource);
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         !platform::MakePrivate(target))
-        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), target, kSource);
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), target, kFilesSource);
     constexpr qint64 kChunk = 1 << 16;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(kChunk);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка чтения файла"), templ, kSource);
+            throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка чтения файла"), templ, kFilesSource);
         if (out.write(chunk) != chunk.size())
-            throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), target, kSource);
+            throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), target, kFilesSource);
     }
     if (!out.flush())
-        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), target, kSource);
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), target, kFilesSource);
 }
 
 // The checks of a base before its tables are used; the template of new bases
@@ -188,7 +188,7 @@ void checkOpenedBase(const QSqlDatabase& db)
 void buildServerBase(const QString& name, const std::function<void(const QSqlDatabase&)>& fill)
 {
     if (db::ServerBaseExists(name))
-        throw db::DbError(db::E_DB_FAIL, QStringLiteral("База данных уже существует"), name, kSource);
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("База данных уже существует"), name, kFilesSource);
     db::TemporaryServerBase temp(name);
     // The failure said is the building's own, and what stays on the server.
     auto dropTemporary = [&]() -> QString {
@@ -222,7 +222,7 @@ void buildBaseFile(const QString& folder, const QString& name, const std::functi
         return buildServerBase(name, fill);
     const QString file = BaseFilePath(folder, name);
     if (QFileInfo::exists(file))
-        throw db::DbError(db::E_DB_FAIL, QStringLiteral("База данных уже существует"), name, kSource);
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("База данных уже существует"), name, kFilesSource);
     const QString temp = file + QStringLiteral(".new"); // "<name>.sqlite.new"
     removeBaseFiles(temp);
     // The base holds the payroll: its file is its owner's alone from the
@@ -248,7 +248,7 @@ void buildBaseFile(const QString& folder, const QString& name, const std::functi
     QFile::remove(temp + QStringLiteral("-shm"));
     if (!QFile::rename(temp, file)) {
         removeBaseFiles(temp);
-        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), file, kSource);
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), file, kFilesSource);
     }
 }
 
@@ -259,7 +259,7 @@ void checkTemplate(const QString& templ, const std::function<void()>& check)
         check();
     } catch (const db::DbError& e) {
         throw db::DbError(e.code(), QStringLiteral("Шаблон новой базы данных непригоден"),
-                          QStringLiteral("%1: %2 %3").arg(templ, e.message(), e.description()), kSource);
+                          QStringLiteral("%1: %2 %3").arg(templ, e.message(), e.description()), kFilesSource);
     }
 }
 
@@ -275,7 +275,7 @@ namespace {
 void requireTemplateFile(const QString& templ)
 {
     if (!QFileInfo(templ).isFile())
-        throw db::DbError(db::E_DB_NOT_FOUND, QStringLiteral("Не найден шаблон новой базы данных"), templ, kSource);
+        throw db::DbError(db::E_DB_NOT_FOUND, QStringLiteral("Не найден шаблон новой базы данных"), templ, kFilesSource);
     checkTemplate(templ, [&] { RequireDatabaseFile(templ); });
 }
 
@@ -389,7 +389,7 @@ void copyTemplateRows(const QString& templ, const QSqlDatabase& target)
     const QSqlDatabase source = db::Connection::forThread(templ);
     if (StoredSchemaVersion(source) != StoredSchemaVersion(target))
         throw db::DbError(db::E_DB_VERSION, QStringLiteral("Версия шаблона не совпадает с версией программы"), templ,
-                          kSource);
+                          kFilesSource);
     copyFileRows(source, target, {});
 }
 
@@ -404,7 +404,7 @@ void restoreFileOnServer(const QString& folder, const QString& name, const QStri
     RequireDatabaseFile(fromFile);
     QTemporaryFile holder(QDir::temp().filePath(kRestoreCopyPattern));
     if (!holder.open())
-        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), holder.fileTemplate(), kSource);
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), holder.fileTemplate(), kFilesSource);
     const QString copy = holder.fileName();
     holder.close();
     platform::FileHold hold; // while it is worked on
@@ -493,7 +493,7 @@ void copyServerRows(const QSqlDatabase& source, const QSqlDatabase& target)
     db::RawStatement& step = *read.rows.back();
     if (!step.next() || step.toInt(0) != SchemaVersion())
         throw db::DbError(db::E_DB_VERSION, QStringLiteral("Версия базы данных не совпадает с версией программы"),
-                          source.databaseName(), kSource);
+                          source.databaseName(), kFilesSource);
     step.reset();
     writeFileRows(read, target);
     view.commit();
@@ -506,12 +506,12 @@ void CopyBaseTo(const QString& baseFile, const QString& targetFile)
     if (!db::IsServerLocator(baseFile))
         return db::BackupFileTo(baseFile, targetFile);
     if (QFileInfo::exists(targetFile))
-        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Файл уже существует"), targetFile, kSource);
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Файл уже существует"), targetFile, kFilesSource);
     // The copy holds the whole payroll: readable by its owner alone before
     // anything is written into it.
     QString why;
     if (!platform::CreatePrivateFile(targetFile, &why))
-        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл %1").arg(targetFile), why, kSource);
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл %1").arg(targetFile), why, kFilesSource);
     const bool wasOpen = db::Connection::isOpenForThread(baseFile);
     try {
         copyServerRows(db::Connection::forThread(baseFile), db::Connection::forThread(targetFile));
@@ -603,15 +603,15 @@ void takeBaseLock(const CInfoBase& base, const QString& file)
     switch (base.lock.acquire(file)) {
     case platform::BaseLock::Result::Taken: return;
     case platform::BaseLock::Result::HeldElsewhere:
-        throw db::DbError(db::E_DB_BUSY, BaseHeldText(base.baseName), file, kSource);
+        throw db::DbError(db::E_DB_BUSY, BaseHeldText(base.baseName), file, kFilesSource);
     case platform::BaseLock::Result::Failed: break;
     }
     // A server's lock says what was not done and why in its own words.
     if (db::IsServerLocator(file))
-        throw db::DbError(db::E_DB_FAIL, base.lock.errorText(), QString(), kSource);
+        throw db::DbError(db::E_DB_FAIL, base.lock.errorText(), QString(), kFilesSource);
     throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка при открытии файла"),
                       QStringLiteral("%1: %2").arg(platform::BaseLock::lockFileOf(file), base.lock.errorText()),
-                      kSource);
+                      kFilesSource);
 }
 
 } // namespace
@@ -625,7 +625,7 @@ void OpenBase(CInfoBase& base)
         Db(base);
     } else {
         if (!BaseExists(base.workFolder, base.baseName))
-            throw db::DbError(db::E_DB_NOT_FOUND, QStringLiteral("База данных не найдена."), file, kSource);
+            throw db::DbError(db::E_DB_NOT_FOUND, QStringLiteral("База данных не найдена."), file, kFilesSource);
         makeBasePrivate(file);
         RequireDatabaseFile(file);
     }
@@ -765,7 +765,7 @@ void DeleteBase(const QString& folder, const QString& name)
         return;
     }
     if (QFileInfo::exists(file) && !QFile::remove(file))
-        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка при удалении файла"), file, kSource);
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка при удалении файла"), file, kFilesSource);
     removeBaseFiles(file);
 }
 

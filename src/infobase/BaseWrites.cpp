@@ -22,13 +22,13 @@ namespace kalvor::infobase {
 
 namespace {
 
-const QString kSource = QStringLiteral("Kalvor.Base");
+const QString kWritesSource = QStringLiteral("Kalvor.Base");
 
 // The refusal of a write while an earlier write's outcome is not known yet.
 db::DbError earlierWriteNotKnown(const db::CommitInDoubt& doubt)
 {
     return db::DbError(db::E_DB_FAIL, QString::fromUtf8(kEarlierWriteNotKnownText).arg(db::NotKnownReason(doubt.held)),
-                       doubt.database, kSource);
+                       doubt.database, kWritesSource);
 }
 
 // The stored reporting month and generation.
@@ -104,7 +104,7 @@ void markWrite(BaseWrites& w, const QSqlDatabase& db)
     QString why = mismatchText(storedMonth, generation, now.month, now.generation);
     if (why.isEmpty())
         why = QString::fromUtf8(kBaseMovedText);
-    throw db::DbError(db::E_DB_FAIL, why, QString(), kSource);
+    throw db::DbError(db::E_DB_FAIL, why, QString(), kWritesSource);
 }
 
 // The put-back handed over for the write about to commit, taken (nothing
@@ -245,7 +245,7 @@ void settleBeforeWrite(const std::shared_ptr<BaseWrites>& w)
         throw db::DbError(db::E_DB_FAIL,
                           QString::fromUtf8(kMonthMovedMeanwhileText)
                               .arg(MonthOfYearText(MonthKey::of(w->base->config.tekMes))),
-                          QString(), kSource);
+                          QString(), kWritesSource);
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 namespace kalvor::infobase {
 
 namespace {
-QString withPath(const char* text, const QString& path)
+QString swapTextWithPath(const char* text, const QString& path)
 {
     return QStringLiteral("%1 %2").arg(QString::fromUtf8(text), path);
 }
@@ -71,11 +71,11 @@ void SwapFile::openFd()
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
             ::close(fd);
-            throw InfoBaseError(withPath(LockFileErrorText, path_));
+            throw InfoBaseError(swapTextWithPath(LockFileErrorText, path_));
         }
         if (timer.elapsed() >= lockTimeoutMs_) {
             ::close(fd);
-            throw InfoBaseError(withPath(LockFileErrorText, path_));
+            throw InfoBaseError(swapTextWithPath(LockFileErrorText, path_));
         }
         QThread::msleep(20);
     }
@@ -132,7 +132,7 @@ bool SwapFile::readAt(qint64 offset, char* bytes, qint64 size)
 void SwapFile::writeAt(qint64 offset, const char* bytes, qint64 size)
 {
     if (fd_ < 0 || offset < 0)
-        throw InfoBaseError(withPath(WriteFileErrorText, path_));
+        throw InfoBaseError(swapTextWithPath(WriteFileErrorText, path_));
     qint64 done = 0;
     while (done < size) {
         const ssize_t n = ::pwrite(fd_, bytes + done, std::size_t(size - done), off_t(offset + done));

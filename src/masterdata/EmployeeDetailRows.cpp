@@ -14,13 +14,13 @@ namespace {
 
 bool Blank(const QString& text) { return text.trimmed().isEmpty(); }
 
-QString Cell(const QStringList& cells, int column) { return column < cells.size() ? cells[column] : QString(); }
+QString DetailCell(const QStringList& cells, int column) { return column < cells.size() ? cells[column] : QString(); }
 
 // The cell's figure read by the rule its column declares into `value`; the
 // refusal naming the column when the rule refuses the text.
 RowRefusal ReadCell(const QStringList& cells, int column, const QString& title, const FigureRule& rule, double& value)
 {
-    const FigureReading reading = ReadFigure(ColumnName(title), rule, Cell(cells, column));
+    const FigureReading reading = ReadFigure(ColumnName(title), rule, DetailCell(cells, column));
     if (!reading.read)
         return {column, reading.refusal};
     value = reading.units;
@@ -130,9 +130,9 @@ RowRefusal ReadNalvichRow(const QStringList& cells, NalvichEntry& entry)
         return refused;
     entry.kod = u16(code);
     for (const auto& [column, month] : {std::pair{2, &entry.start}, std::pair{3, &entry.end}})
-        if (!ReadDeductionMonth(Cell(cells, column), *month))
+        if (!ReadDeductionMonth(DetailCell(cells, column), *month))
             return {column, QStringLiteral("Некорректный месяц %1.\nМесяц вводится как ММ.ГГГГ или ММ.ГГ")
-                                .arg(Cell(cells, column).trimmed())};
+                                .arg(DetailCell(cells, column).trimmed())};
     if (entry.start != 0 && entry.end != 0 && entry.start > entry.end)
         return {2,
                 QStringLiteral("Месяц начала позже месяца окончания: %1 - %2")
@@ -143,7 +143,7 @@ RowRefusal ReadNalvichRow(const QStringList& cells, NalvichEntry& entry)
         return refused;
     entry.krat = i8(times);
     const bool rest = entry.start != 0 || entry.end != 0 || entry.sum != 0 || entry.krat != 0;
-    return CheckCode(entry.kod, Cell(cells, 0), rest, kNalvichMaxCode, QStringLiteral("вычета"));
+    return CheckCode(entry.kod, DetailCell(cells, 0), rest, kNalvichMaxCode, QStringLiteral("вычета"));
 }
 
 // ---------------------------------------------------------------- permanent payments
@@ -240,12 +240,12 @@ RowRefusal ReadPostDoplRow(const QStringList& cells, PostDoplEntry& entry)
     entry.mrp = u8(read[12]);
 
     int day = 0, month = 0, year = 0;
-    if (!ReadPaymentDate(Cell(cells, kPostDoplDateStart), day, month, year))
+    if (!ReadPaymentDate(DetailCell(cells, kPostDoplDateStart), day, month, year))
         return {kPostDoplDateStart, QStringLiteral("Некорректная дата начала выплаты")};
     entry.dBegin = u8(day);
     entry.mBegin = u8(month);
     entry.gBegin = u16(year);
-    if (!ReadPaymentDate(Cell(cells, kPostDoplDateEnd), day, month, year))
+    if (!ReadPaymentDate(DetailCell(cells, kPostDoplDateEnd), day, month, year))
         return {kPostDoplDateEnd, QStringLiteral("Некорректная дата окончания выплаты")};
     entry.dEnd = u8(day);
     entry.mEnd = u8(month);
@@ -257,7 +257,7 @@ RowRefusal ReadPostDoplRow(const QStringList& cells, PostDoplEntry& entry)
 
     PostDoplEntry withoutCode = entry;
     withoutCode.kod = 0;
-    return CheckCode(entry.kod, Cell(cells, 0), !(withoutCode == PostDoplEntry{}), kPostDoplMaxCode,
+    return CheckCode(entry.kod, DetailCell(cells, 0), !(withoutCode == PostDoplEntry{}), kPostDoplMaxCode,
                      QStringLiteral("выплаты"));
 }
 
@@ -299,7 +299,7 @@ namespace {
 // text keeps it.
 double WariaCell(const QStringList& cells, int column, double stored)
 {
-    return FigureUnitsOr(WariaColumnRule(column), Cell(cells, column), stored);
+    return FigureUnitsOr(WariaColumnRule(column), DetailCell(cells, column), stored);
 }
 
 } // namespace
@@ -307,7 +307,7 @@ double WariaCell(const QStringList& cells, int column, double stored)
 bool ApplyWariaRow(const QStringList& cells, WariaEntry& entry)
 {
     bool allEmpty = true;
-    for (int column = 0; column < kWariaColumns; ++column) allEmpty = allEmpty && Blank(Cell(cells, column));
+    for (int column = 0; column < kWariaColumns; ++column) allEmpty = allEmpty && Blank(DetailCell(cells, column));
     if (allEmpty) {
         // A cleared row frees its entry (the archive reuses free entries).
         const bool changed = !(entry == WariaEntry{});
@@ -316,7 +316,7 @@ bool ApplyWariaRow(const QStringList& cells, WariaEntry& entry)
     }
     // Every field is read anew; the entry takes the fields that read differently.
     WariaEntry next = entry;
-    const TypedDate accrued = ReadTypedMonth(Cell(cells, 0), kArchiveMonthYears);
+    const TypedDate accrued = ReadTypedMonth(DetailCell(cells, 0), kArchiveMonthYears);
     if (accrued.read == TypedDateRead::Date || accrued.read == TypedDateRead::Empty) {
         // A cleared month keeps the entry in use, as the packed form's year field 20 (1920) did.
         next.mes = u16(accrued.month);
@@ -327,12 +327,12 @@ bool ApplyWariaRow(const QStringList& cells, WariaEntry& entry)
     next.dn = u16(WariaCell(cells, 3, next.dn));
     // Hours and minutes change together, and only when the text reads.
     if (const FigureReading time =
-            ReadFigure(QString(), WariaColumnRule(kWariaHoursColumn), Cell(cells, kWariaHoursColumn));
+            ReadFigure(QString(), WariaColumnRule(kWariaHoursColumn), DetailCell(cells, kWariaHoursColumn));
         time.read) {
         next.hr = u16(int(time.units) / 60);
         next.min = u16(int(time.units) % 60);
     }
-    const TypedDate paid = ReadTypedMonth(Cell(cells, 5), kArchivePaidMonthYears);
+    const TypedDate paid = ReadTypedMonth(DetailCell(cells, 5), kArchivePaidMonthYears);
     if (paid.read == TypedDateRead::Date || paid.read == TypedDateRead::Empty) {
         next.mesVyd = u8(paid.month);
         next.godVyd = u16(paid.year);

@@ -205,7 +205,7 @@ double FirmInfo::*MoneyMember(int id)
 u16& HundredthsPlace(int id, FirmInfo& firm) { return id == 1063 ? firm.sbProcFirm : firm.sbProcSotr; }
 
 template <typename T>
-bool StoreIfChanged(T& place, T value)
+bool StoreFirmIfChanged(T& place, T value)
 {
     if (place == value)
         return false;
@@ -223,7 +223,7 @@ bool StoreDayLength(const QString& text, FirmInfo& firm)
     if (minutes > 59)
         return false;
     const u16 word = u16((firm.parWord & 0x3F) | ((hours & 15) << 6) | ((minutes & 63) << 10));
-    return StoreIfChanged(firm.parWord, word);
+    return StoreFirmIfChanged(firm.parWord, word);
 }
 
 bool StoreLoanPercent(const QString& text, FirmInfo& firm)
@@ -235,7 +235,7 @@ bool StoreLoanPercent(const QString& text, FirmInfo& firm)
         firm.procSsudWhole = u8(whole & 127);
         changed = true;
     }
-    return StoreIfChanged(firm.procSsudHundredths, u8(hundredths)) || changed;
+    return StoreFirmIfChanged(firm.procSsudHundredths, u8(hundredths)) || changed;
 }
 
 } // namespace
@@ -337,7 +337,7 @@ bool StoreGenInfoField(int id, const QString& text, FirmInfo& firm, InfoBaseConf
     if (!f)
         return false;
     switch (f->kind) {
-    case Kind::Text: return StoreIfChanged(firm.texts[size_t(f->index)], text.left(kGenInfoTextLength));
+    case Kind::Text: return StoreFirmIfChanged(firm.texts[size_t(f->index)], text.left(kGenInfoTextLength));
     case Kind::Number: {
         const int before = NumberValue(id, firm, config);
         SetNumberValue(id, FieldUnitsOr(id, text, before), firm, config);
@@ -345,27 +345,27 @@ bool StoreGenInfoField(int id, const QString& text, FirmInfo& firm, InfoBaseConf
     }
     case Kind::Hundredths: {
         u16& place = HundredthsPlace(id, firm);
-        return StoreIfChanged(place, u16(FieldUnitsOr(id, text, place)));
+        return StoreFirmIfChanged(place, u16(FieldUnitsOr(id, text, place)));
     }
     case Kind::MonthFlag: {
         const u16 bit = u16(1u << (3 + f->index));
         const bool set = FieldUnitsOr(id, text, config.korr(f->index) ? 1 : 0) == 1;
-        return StoreIfChanged(config.okrugWord, set ? u16(config.okrugWord | bit) : u16(config.okrugWord & ~bit));
+        return StoreFirmIfChanged(config.okrugWord, set ? u16(config.okrugWord | bit) : u16(config.okrugWord & ~bit));
     }
     case Kind::Money: {
         double& place = firm.*MoneyMember(id);
-        return StoreIfChanged(place, FigureUnitsOr(GenInfoFieldRule(id), text, place));
+        return StoreFirmIfChanged(place, FigureUnitsOr(GenInfoFieldRule(id), text, place));
     }
     case Kind::LoanPercent: return StoreLoanPercent(text, firm);
     case Kind::ParamBit: {
         const u16 bit = u16(1u << f->index);
         const bool set = FieldUnitsOr(id, text, (firm.parWord >> f->index) & 1) == 1;
-        return StoreIfChanged(firm.parWord, set ? u16(firm.parWord | bit) : u16(firm.parWord & ~bit));
+        return StoreFirmIfChanged(firm.parWord, set ? u16(firm.parWord | bit) : u16(firm.parWord & ~bit));
     }
     case Kind::DayLength: return StoreDayLength(text, firm);
     case Kind::Holiday: {
         u16& place = firm.fete[size_t(f->index)];
-        return StoreIfChanged(place, HolidayWordOr(text, place));
+        return StoreFirmIfChanged(place, HolidayWordOr(text, place));
     }
     case Kind::NoDate: return false;
     }

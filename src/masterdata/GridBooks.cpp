@@ -14,11 +14,11 @@ namespace ib = infobase;
 
 namespace {
 
-QString Cell(const QStringList& cells, int column) { return column < cells.size() ? cells[column] : QString(); }
+QString BookCell(const QStringList& cells, int column) { return column < cells.size() ? cells[column] : QString(); }
 
 // A name as the 8-bit field keeps it: cut to the width; the blanks that pad
 // the field are not part of the name.
-QString FieldName(const QString& text, int width)
+QString BookFieldName(const QString& text, int width)
 {
     QString name = ib::fitText(text, width);
     while (name.endsWith(QLatin1Char(' '))) name.chop(1);
@@ -30,7 +30,7 @@ QString FieldName(const QString& text, int width)
 // rule refuses reads 0, as a row read afresh has nothing stored.
 double CellUnits(GridBook book, const QStringList& cells, int column)
 {
-    return FigureUnitsOr(GridBookRules(book)[std::size_t(column)], Cell(cells, column), 0);
+    return FigureUnitsOr(GridBookRules(book)[std::size_t(column)], BookCell(cells, column), 0);
 }
 
 // The code of a row when it reads as a non-zero number.
@@ -57,10 +57,10 @@ void StoreShops(const std::vector<QStringList>& rows, ib::CInfoBase& base)
     std::vector<ib::ShopRecord> records;
     for (const QStringList& cells : rows) {
         // A shop's number is kept even when 0; a row without one is dropped.
-        const QString number = Cell(cells, 0);
+        const QString number = BookCell(cells, 0);
         const FigureReading reading = ReadFigure(QString(), GridBookRules(GridBook::Shops)[0], number);
         if (int(records.size()) < ib::CInfoBase::ShopCount && reading.read && !number.trimmed().isEmpty())
-            records.push_back({static_cast<ib::u8>(reading.units), ib::fitText(Cell(cells, 1), 120)});
+            records.push_back({static_cast<ib::u8>(reading.units), ib::fitText(BookCell(cells, 1), 120)});
     }
     std::stable_sort(records.begin(), records.end(),
                      [](const ib::ShopRecord& a, const ib::ShopRecord& b) { return a.number < b.number; });
@@ -134,7 +134,7 @@ void StoreContributions(const std::vector<QStringList>& rows, ib::CRefFiles& fil
         ib::ContributionKind& kind = files.sbor[stored++];
         kind.code = static_cast<ib::u16>(CellUnits(GridBook::Contributions, cells, 0));
         kind.table = static_cast<ib::i8>(CellUnits(GridBook::Contributions, cells, 1));
-        kind.name = FieldName(Cell(cells, 2), 64);
+        kind.name = BookFieldName(BookCell(cells, 2), 64);
         kind.baseSelector = static_cast<ib::i8>(CellUnits(GridBook::Contributions, cells, 3));
     }
     files.sborCount = ib::u16(stored);
@@ -252,7 +252,7 @@ void StoreGridBookRows(GridBook book, const std::vector<QStringList>& rows, ib::
         StoreCodeBook(
             book, rows, files.post, count,
             [book](const QStringList& c, int code) {
-                return ib::PositionRecord{ib::i16(code), FieldName(Cell(c, 1), 26), CellUnits(book, c, 2)};
+                return ib::PositionRecord{ib::i16(code), BookFieldName(BookCell(c, 1), 26), CellUnits(book, c, 2)};
             },
             ib::ComparePostRecords);
         files.postCount = ib::u16(count);
@@ -261,7 +261,7 @@ void StoreGridBookRows(GridBook book, const std::vector<QStringList>& rows, ib::
         StoreCodeBook(
             book, rows, files.profi, count,
             [](const QStringList& c, int code) {
-                return ib::ProfessionRecord{ib::i16(code), FieldName(Cell(c, 1), 26)};
+                return ib::ProfessionRecord{ib::i16(code), BookFieldName(BookCell(c, 1), 26)};
             },
             ib::CompareProfiRecords);
         files.profiCount = ib::u16(count);
@@ -270,7 +270,7 @@ void StoreGridBookRows(GridBook book, const std::vector<QStringList>& rows, ib::
         StoreCodeBook(
             book, rows, files.title, count,
             [book](const QStringList& c, int code) {
-                return ib::RankRecord{ib::i16(code), FieldName(Cell(c, 1), 17), CellUnits(book, c, 2)};
+                return ib::RankRecord{ib::i16(code), BookFieldName(BookCell(c, 1), 17), CellUnits(book, c, 2)};
             },
             ib::CompareTitleRecords);
         files.titleCount = ib::u16(count);
@@ -279,7 +279,7 @@ void StoreGridBookRows(GridBook book, const std::vector<QStringList>& rows, ib::
         StoreCodeBook(
             book, rows, files.vichet.records, count,
             [book](const QStringList& c, int code) {
-                return ib::DeductionKind{ib::u16(code), FieldName(Cell(c, 1), 20), CellUnits(book, c, 2),
+                return ib::DeductionKind{ib::u16(code), BookFieldName(BookCell(c, 1), 20), CellUnits(book, c, 2),
                                          CellUnits(book, c, 3)};
             },
             ib::CompareVichetRecords);

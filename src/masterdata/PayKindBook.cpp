@@ -25,7 +25,7 @@ constexpr FigureRule kFlag = WholeFigure(0, 1); // a flag: 0 or 1
 // 10th source.
 constexpr FigureRule kBudget = WholeFigure(0, 9);
 
-constexpr std::array<PayKindFieldInfo, PayKindFieldCount> kFields = {{
+constexpr std::array<PayKindFieldInfo, PayKindFieldCount> kPayKindFields = {{
     {1206, "Код оплаты или удержания", WholeFigure(0, 999)}, // shown, not typed (empty in a group)
     {1207, "Наименование", TextFigure(119)},
     {1208, "Из какого фонда финансируется этот вид оплаты", WholeFigure(0, 7)},
@@ -58,7 +58,7 @@ constexpr std::array<PayKindFieldInfo, PayKindFieldCount> kFields = {{
 // A field's text read by the field's rule for the kind (PayKindFieldRule), in
 // units of its last place (kopecks for an amount); a text the rule refuses
 // keeps the stored value.
-int FieldUnitsOr(const PayKindTexts& t, PayKindField field, int code, int stored)
+int PayKindFieldUnitsOr(const PayKindTexts& t, PayKindField field, int code, int stored)
 {
     return int(FigureUnitsOr(PayKindFieldRule(field, code), t[field], stored));
 }
@@ -77,7 +77,7 @@ int StoreAmount(const PayKindTexts& t, PayKindField field, double& place)
 template <class Set>
 int StoreFlag(const PayKindTexts& t, PayKindField field, int stored, Set set)
 {
-    return StoreBits(stored, FieldUnitsOr(t, field, 0, stored), set);
+    return StoreBits(stored, PayKindFieldUnitsOr(t, field, 0, stored), set);
 }
 
 // enBln and enSrPremBln settled together from their typed values.
@@ -108,7 +108,7 @@ int ReadSickLeaveAverage(int typedEnBln, int typedPrem, PayKind& kind)
 int ReadNumbers(const PayKindTexts& t, PayKind& kind)
 {
     const int code = kind.kod;
-    auto read = [&](PayKindField field, int stored) { return FieldUnitsOr(t, field, code, stored); };
+    auto read = [&](PayKindField field, int stored) { return PayKindFieldUnitsOr(t, field, code, stored); };
     int changed = 0;
     changed |= StoreIfChanged(kind.kod, read(FieldKod, kind.kod));
     changed |= StoreTextIfChanged(t[FieldName], kind.name, 120);
@@ -145,7 +145,7 @@ int ReadRoundingCodeAndColumn(const PayKindTexts& t, PayKind& kind)
 {
     int changed = 0;
     // Rounding and column share a byte: each within its own bits.
-    changed |= StoreBits(kind.okrug, FieldUnitsOr(t, FieldOkrug, kind.kod, kind.okrug), [&](int v) { kind.okrug = v; });
+    changed |= StoreBits(kind.okrug, PayKindFieldUnitsOr(t, FieldOkrug, kind.kod, kind.okrug), [&](int v) { kind.okrug = v; });
     const double storedCode = double(Packed12DigitsValue(kind.spzCh, kind.spzSc, kind.spzAu));
     const double typedCode = FigureUnitsOr(PayKindFieldRule(FieldSpz, kind.kod), t[FieldSpz], storedCode);
     if (typedCode != storedCode) {
@@ -158,7 +158,7 @@ int ReadRoundingCodeAndColumn(const PayKindTexts& t, PayKind& kind)
     }
     changed |= StoreAmount(t, FieldSumSkidPodoh, kind.sumSkidPodoh);
     changed |= StoreAmount(t, FieldSumSkidSoc, kind.sumSkidSoc);
-    changed |= StoreIfChanged(kind.vedStlb, FieldUnitsOr(t, FieldVedStlb, kind.kod, kind.vedStlb));
+    changed |= StoreIfChanged(kind.vedStlb, PayKindFieldUnitsOr(t, FieldVedStlb, kind.kod, kind.vedStlb));
     return changed;
 }
 
@@ -181,7 +181,7 @@ bool IsBuiltInPayKindCode(int code)
     return std::binary_search(codes.begin(), codes.end(), code);
 }
 
-const PayKindFieldInfo& PayKindFieldOf(PayKindField field) { return kFields[std::size_t(field)]; }
+const PayKindFieldInfo& PayKindFieldOf(PayKindField field) { return kPayKindFields[std::size_t(field)]; }
 
 FigureRule PayKindFieldRule(PayKindField field, int code)
 {
@@ -194,7 +194,7 @@ FigureRule PayKindFieldRule(PayKindField field, int code)
 int PayKindFieldOfControl(int controlId)
 {
     for (int f = 0; f < PayKindFieldCount; ++f)
-        if (kFields[std::size_t(f)].controlId == controlId)
+        if (kPayKindFields[std::size_t(f)].controlId == controlId)
             return f;
     return -1;
 }

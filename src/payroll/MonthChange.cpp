@@ -37,10 +37,10 @@ using namespace infobase;
 namespace {
 
 // The month's rows, then (from kFutureFirst on) the rows of later months.
-constexpr int kMonthRows = EmployeeRecord::MonthRowCount;
+constexpr int kChangeMonthRows = EmployeeRecord::MonthRowCount;
 constexpr int kFutureFirst = EmployeeRecord::MonthRowCount;
 constexpr int kGroupCount = 25; // cost-allocation groups, pay kinds 940-964
-constexpr u32 k29Bits = (1u << 29) - 1;
+constexpr u32 kChange29Bits = (1u << 29) - 1;
 constexpr u16 kEmptyDate = 1900 * 16; // the base's "1.1.1900"
 
 bool dateSet(u16 d) { return d != 0 && d != kEmptyDate; }
@@ -292,7 +292,7 @@ private:
     void carryPropertyDeduction(EmployeeMove& move)
     {
         if (newYear > oldYear)
-            move.head.imvichNY = (move.head.imvichNY & ~k29Bits) | (move.head.imvichOst & k29Bits);
+            move.head.imvichNY = (move.head.imvichNY & ~kChange29Bits) | (move.head.imvichOst & kChange29Bits);
     }
 
     // Dismissed in the month: open tax deductions end with it.
@@ -329,9 +329,9 @@ private:
     // The month's rows: inputs, then the calculated rows up to the first empty slot.
     void takeCalculatedRows(EmployeeMove& move)
     {
-        const int inputs = std::min<int>(move.attr.kvProizv, kMonthRows);
+        const int inputs = std::min<int>(move.attr.kvProizv, kChangeMonthRows);
         int end = inputs;
-        while (end < kMonthRows && !move.rec.rows[std::size_t(end)].isEmpty()) ++end;
+        while (end < kChangeMonthRows && !move.rec.rows[std::size_t(end)].isEmpty()) ++end;
         move.calculated.assign(move.rec.rows.begin() + inputs, move.rec.rows.begin() + end);
     }
 
@@ -392,7 +392,7 @@ private:
     // second time.
     void carryRowsInError(EmployeeMove& move)
     {
-        const int inputs = std::min<int>(move.attr.kvProizv, kMonthRows);
+        const int inputs = std::min<int>(move.attr.kvProizv, kChangeMonthRows);
         move.incoming.assign(move.rec.rows.begin(), move.rec.rows.begin() + inputs);
     }
 
@@ -538,7 +538,7 @@ private:
         // kept), less what the computed rows of that record (or code) took.
         const bool kept = recordKept(move);
         std::map<int, double> left;
-        const int inputs = std::min<int>(move.attr.kvProizv, kMonthRows);
+        const int inputs = std::min<int>(move.attr.kvProizv, kChangeMonthRows);
         for (int i = 0; i < inputs; ++i) {
             const AccrualRow& r = move.rec.rows[std::size_t(i)];
             if (EnteredRowLeavesDebt(r, move.rec.ispol))

@@ -106,7 +106,7 @@ struct RateContext {
     }
 };
 
-double percentOf(const PostDoplEntry& p) { return p.procent == 0 ? 100.0 : p.procent / 10.0; }
+double surchargePercentOf(const PostDoplEntry& p) { return p.procent == 0 ? 100.0 : p.procent / 10.0; }
 
 } // namespace
 
@@ -137,7 +137,7 @@ int PercentComponents(RateContext& ctx, Takes takes, BaseOf baseOf)
         if (r < 0)
             return r;
         if (r > 0)
-            ctx.add(base * percentOf(p) / 100.0 * factor, p.kod, sickLeaveBase(*kind));
+            ctx.add(base * surchargePercentOf(p) / 100.0 * factor, p.kod, sickLeaveBase(*kind));
     }
     return 0;
 }

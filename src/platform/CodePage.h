@@ -25,6 +25,8 @@ inline QString fromCp1251(const QByteArray& b) { return decode(Page::Cp1251, b);
 inline QString fromCp866(const QByteArray& b) { return decode(Page::Cp866, b); }
 inline QByteArray toCp1251(const QString& s) { return encode(Page::Cp1251, s); }
 inline QByteArray toCp866(const QString& s) { return encode(Page::Cp866, s); }
+// A text written in the source (UTF-8) as the forms and files print it.
+inline QByteArray Cp(const char* utf8) { return toCp1251(QString::fromUtf8(utf8)); }
 
 // Byte-to-byte recoding in place (the print command's text goes from the ANSI
 // to the OEM page just before the command runs).

@@ -27,7 +27,7 @@ constexpr int kNoOrderLimit = 9999;
 
 // ------------------------------------------------------------------ text pieces
 
-QByteArray Cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+using codepage::Cp;
 QByteArray Cp(const QString& text) { return codepage::toCp1251(text); }
 QByteArray Dots(int count) { return QByteArray(count, '.'); }
 QByteArray Right(const QByteArray& text, int width) { return text.rightJustified(width, ' '); }

@@ -9,8 +9,8 @@ using infobase::FirmInfo;
 
 namespace {
 
-QByteArray Cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
-QByteArray TwoDigits(int value) { return QByteArray::number(value).rightJustified(2, '0'); }
+using codepage::Cp;
+QByteArray FormTwoDigits(int value) { return QByteArray::number(value).rightJustified(2, '0'); }
 
 } // namespace
 
@@ -46,7 +46,7 @@ QByteArray UnitText(const PayrollDoc& doc, int shop, int brigade)
 
 QByteArray FormDate(int day, int month, int year)
 {
-    return TwoDigits(day) + '.' + TwoDigits(month) + ".20" + TwoDigits(year % 100);
+    return FormTwoDigits(day) + '.' + FormTwoDigits(month) + ".20" + FormTwoDigits(year % 100);
 }
 
 QByteArray MonthName(int month)

@@ -19,7 +19,7 @@ using infobase::FirmInfo;
 
 namespace {
 
-QByteArray Cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+using codepage::Cp;
 QByteArray Number(long value) { return QByteArray::number(qlonglong(value)); }
 // Kopecks always in two digits: five kopecks written "5" would read as fifty.
 QByteArray Kopecks(long value) { return Number(value).rightJustified(2, '0'); }

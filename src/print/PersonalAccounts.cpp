@@ -33,8 +33,8 @@ using infobase::PackedEmployeeRecord;
 
 namespace {
 
-QByteArray Cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
-QByteArray Number(long value, int width = 0) { return QByteArray::number(qlonglong(value)).rightJustified(width, ' '); }
+using codepage::Cp;
+QByteArray AccountNumber(long value, int width = 0) { return QByteArray::number(qlonglong(value)).rightJustified(width, ' '); }
 // "%W.2f" of kopecks in roubles.
 QByteArray Money(double kopecks, int width = 0) { return FormatFixed8(kopecks / 100, 2, width); }
 
@@ -359,7 +359,7 @@ const TotalLabels& LabelsOf(AccountLine::Kind kind)
 
 void Pair(QByteArray& out, const QByteArray& left, const QByteArray& right) { out += left + "  " + right + "\r\n"; }
 
-QByteArray DaysText(int days) { return days != 0 ? Number(days, 2) + "   " : QByteArray(5, ' '); }
+QByteArray DaysText(int days) { return days != 0 ? AccountNumber(days, 2) + "   " : QByteArray(5, ' '); }
 
 QByteArray HoursText(int hours, int minutes)
 {
@@ -367,7 +367,7 @@ QByteArray HoursText(int hours, int minutes)
         return QByteArray();
     char digits[16];
     const int length = IntToDigitsZero(minutes, digits, 2);
-    return Number(hours, 3) + '.' + QByteArray(digits, std::min(length, 2));
+    return AccountNumber(hours, 3) + '.' + QByteArray(digits, std::min(length, 2));
 }
 
 // "%.20s" of a pay kind's name, padded to 20 so that the box stays straight.
@@ -384,8 +384,8 @@ void RowLine(QByteArray& out, const AccountLine& line)
     const QByteArray hours = HoursText(line.hours, line.minutes);
     const QByteArray tail = AmountField(line) + DaysText(line.days) + (hours.isEmpty() ? "      |" : hours + '|');
     const QByteArray name = KindName(line.name);
-    Pair(out, "| " + Number(line.month, 2) + "    " + Number(line.code, 3) + "   " + name + tail,
-         "| " + Number(line.month, 2) + "    " + name + tail);
+    Pair(out, "| " + AccountNumber(line.month, 2) + "    " + AccountNumber(line.code, 3) + "   " + name + tail,
+         "| " + AccountNumber(line.month, 2) + "    " + name + tail);
 }
 
 void TotalLine(QByteArray& out, const TotalLabels& labels, double amount)
@@ -420,8 +420,8 @@ void WordLines(QByteArray& out, const QByteArray& words)
 
 void HeadLines(QByteArray& out, const PersonalAccount& account)
 {
-    const QByteArray period = MonthTitle(account.month).rightJustified(8, ' ') + ' ' + Number(account.year) + Cp(" г.");
-    const QByteArray unit = Cp("  Цех=") + Number(account.shop) + Cp("  Табель=") + Number(account.personnelNumber);
+    const QByteArray period = MonthTitle(account.month).rightJustified(8, ' ') + ' ' + AccountNumber(account.year) + Cp(" г.");
+    const QByteArray unit = Cp("  Цех=") + AccountNumber(account.shop) + Cp("  Табель=") + AccountNumber(account.personnelNumber);
     const QByteArray left = Cp("Лицевой счет за ") + period + unit;
     out += left + QByteArray(std::max<qsizetype>(0, 64 - left.size()), ' ') + Cp("Расчетный лист за ") + period + unit +
            "\r\n";
@@ -485,7 +485,7 @@ int TrailingLines(const PersonalAccount& account, int start)
 
 QByteArray Period(const PersonalAccount& account)
 {
-    return MonthTitle(account.month) + ' ' + Number(account.year) + Cp(" г.");
+    return MonthTitle(account.month) + ' ' + AccountNumber(account.year) + Cp(" г.");
 }
 
 // The text without the blanks and zero bytes that pad its field.
@@ -500,14 +500,14 @@ void AddRow(CTree& tree, const QDomElement& page, const AccountLine& line)
 {
     QDomElement row;
     tree.NewRow("row0", &row, page);
-    const QByteArray month = Number(line.month, 2);
+    const QByteArray month = AccountNumber(line.month, 2);
     // The document's cell wraps a long name; the text file's column cuts it.
     const QByteArray name = Trimmed(line.name);
     const QByteArray amount = line.code == kCodeUnpaid ? QByteArray("---") : Money(line.amount, 13);
-    const QByteArray days = line.days != 0 ? Number(line.days, 2) + "   " : QByteArray(" ");
+    const QByteArray days = line.days != 0 ? AccountNumber(line.days, 2) + "   " : QByteArray(" ");
     const QByteArray hours = HoursText(line.hours, line.minutes);
     const QByteArray hoursValue = hours.isEmpty() ? QByteArray(" ") : hours;
-    tree.AddValue(row, QList<QByteArray>{month, Number(line.code, 3), name, amount, days, hoursValue, month, name,
+    tree.AddValue(row, QList<QByteArray>{month, AccountNumber(line.code, 3), name, amount, days, hoursValue, month, name,
                                          amount, days, hoursValue});
 }
 
@@ -629,8 +629,8 @@ void AddPersonalAccountPage(CTree& tree, const PersonalAccount& account)
     QDomElement page;
     tree.NewPage(&page, "page0");
     const QByteArray period = Period(account);
-    const QByteArray shop = Number(account.shop);
-    const QByteArray number = Number(account.personnelNumber);
+    const QByteArray shop = AccountNumber(account.shop);
+    const QByteArray number = AccountNumber(account.personnelNumber);
     const QByteArray name = Trimmed(account.name);
     const QByteArray position = Trimmed(account.position);
     const QByteArray benefits = Money(account.benefits);

@@ -30,7 +30,7 @@ using infobase::PackedEmployeeRecord;
 
 namespace {
 
-QByteArray Cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+using codepage::Cp;
 QByteArray Number(long value) { return QByteArray::number(qlonglong(value)); }
 QByteArray TwoDigits(int value) { return QByteArray::number(value).rightJustified(2, '0'); }
 // "%.2f" of kopecks in roubles; empty for 0.

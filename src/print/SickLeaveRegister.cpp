@@ -29,8 +29,8 @@ namespace {
 constexpr int kPartTimerCategory = 9;
 
 QByteArray Text8(const QString& text) { return codepage::toCp1251(text); }
-QByteArray Number(int value) { return QByteArray::number(value); }
-QByteArray Amount(double kopecks) { return FormatFixed8(kopecks / 100.0, 2); }
+QByteArray SheetNumber(int value) { return QByteArray::number(value); }
+QByteArray SheetAmount(double kopecks) { return FormatFixed8(kopecks / 100.0, 2); }
 QByteArray Amount10(double kopecks) { return FormatFixed8(kopecks / 100.0, 2, 10); }
 QByteArray DateText(int day, int month, int year)
 {
@@ -77,20 +77,20 @@ void AddHead(CTree& tree, const QDomElement& page, const RegisterSheet& data)
     const int calendarDays =
         int(QDate(sheet.gBegin, sheet.mBegin, sheet.dBegin).daysTo(QDate(sheet.gEnd, sheet.mEnd, sheet.dEnd))) + 1;
     tree.AddValue(page, {CollapseBlanks(FirmText8(data.doc, FirmInfo::firmName), FirmInfo::TextWidth),
-                         MonthName(base.config.reportingMonth()) + ' ' + Number(base.config.reportingYear()),
-                         Number(data.number)});
-    tree.AddValue(page, {name, Number(data.personnelNumber), ShopName(data.doc, data.slot)});
+                         MonthName(base.config.reportingMonth()) + ' ' + SheetNumber(base.config.reportingYear()),
+                         SheetNumber(data.number)});
+    tree.AddValue(page, {name, SheetNumber(data.personnelNumber), ShopName(data.doc, data.slot)});
     tree.AddValue(page, {Text8(head.dolgName).left(56)});
     tree.AddValue(page, {Text8(partTimer ? QStringLiteral("по совместительству") : QStringLiteral("основное")),
                          Text8(head.INN).left(12), Text8(head.strahPolis).left(14)});
-    tree.AddValue(page, {Number(sheet.vid), DateText(sheet.dBegin, sheet.mBegin, sheet.gBegin),
+    tree.AddValue(page, {SheetNumber(sheet.vid), DateText(sheet.dBegin, sheet.mBegin, sheet.gBegin),
                          DateText(sheet.dEnd, sheet.mEnd, sheet.gEnd)});
-    tree.AddValue(page, {Number(std::max(calendarDays, 0))});
-    tree.AddValue(page, {Number(sheet.procent)});
+    tree.AddValue(page, {SheetNumber(std::max(calendarDays, 0))});
+    tree.AddValue(page, {SheetNumber(sheet.procent)});
     tree.AddValue(page,
                   {Text8(data.tables.periodMonths == 24 ? QStringLiteral("2 года") : QStringLiteral("12 месяцев"))});
-    tree.AddValue(page, {sheet.contin != 0 ? Number(sheet.contin) : QByteArray()});
-    tree.AddValue(page, {Number(sheet.dn / 60)});
+    tree.AddValue(page, {sheet.contin != 0 ? SheetNumber(sheet.contin) : QByteArray()});
+    tree.AddValue(page, {SheetNumber(sheet.dn / 60)});
 }
 
 void AddRow(CTree& tree, const QDomElement& page, const char* name, std::initializer_list<CTree::Value> values)
@@ -102,17 +102,17 @@ void AddRow(CTree& tree, const QDomElement& page, const char* name, std::initial
 void AddPeriods(CTree& tree, const QDomElement& page, const RegisterSheet& data)
 {
     // The calculation keeps the tariff pay with its sign turned.
-    AddRow(tree, page, data.byHours() ? "row1" : "row0", {Amount(std::fabs(data.tables.tariffDaily))});
+    AddRow(tree, page, data.byHours() ? "row1" : "row0", {SheetAmount(std::fabs(data.tables.tariffDaily))});
     AddRow(tree, page, "row2", {Text8(data.byHours() ? QStringLiteral("раб-х часов") : QStringLiteral("дней"))});
     for (int index = 0; index < data.tables.monthRows; ++index) {
         const BenefitMonthRow& month = data.tables.months[std::size_t(index)];
         AddRow(
             tree, page, "row3",
-            {KeyDate(month.from), KeyDate(month.to), Number(month.days), Number(month.percent), Amount(month.amount)});
+            {KeyDate(month.from), KeyDate(month.to), SheetNumber(month.days), SheetNumber(month.percent), SheetAmount(month.amount)});
     }
     if (data.sheet.dn != 0)
         AddRow(tree, page, "row4",
-               {Text8(QStringLiteral("исключенных дней")), QByteArray(), Number(data.sheet.dn / 60), QByteArray(),
+               {Text8(QStringLiteral("исключенных дней")), QByteArray(), SheetNumber(data.sheet.dn / 60), QByteArray(),
                 QByteArray()});
 }
 
@@ -136,16 +136,16 @@ void AddEarnings(CTree& tree, const QDomElement& page, const RegisterSheet& data
     for (const auto& [year, sums] : years) {
         const double counted = twoYear ? std::min(sums.earnings, kTwoYearEarningsCap) : sums.earnings;
         AddRow(tree, page, "row5",
-               {Text8(QStringLiteral("Сумма за %1 год").arg(year)), Amount(sums.earnings), Number(sums.days),
-                Amount(counted)});
+               {Text8(QStringLiteral("Сумма за %1 год").arg(year)), SheetAmount(sums.earnings), SheetNumber(sums.days),
+                SheetAmount(counted)});
         total += sums.earnings;
         taken += counted;
         days += sums.days;
     }
     const BenefitYearRow& totals = data.tables.years[std::size_t(data.tables.periodMonths)];
-    AddRow(tree, page, "row5", {Text8(QStringLiteral("ВСЕГО")), Amount(total), Number(days), Amount(taken)});
+    AddRow(tree, page, "row5", {Text8(QStringLiteral("ВСЕГО")), SheetAmount(total), SheetNumber(days), SheetAmount(taken)});
     AddRow(tree, page, "row5",
-           {Text8(QStringLiteral("К расчету")), Amount(taken), Number(days), Amount(totals.average)});
+           {Text8(QStringLiteral("К расчету")), SheetAmount(taken), SheetNumber(days), SheetAmount(totals.average)});
 }
 
 // The planned working time of the sick days that fall into the reporting
@@ -164,10 +164,10 @@ QByteArray SickDaysNorm(const RegisterSheet& data)
                              days, minutes, data.doc);
     }
     if (!data.byHours())
-        return Number(days) + ' ' + Text8(QStringLiteral("дней"));
+        return SheetNumber(days) + ' ' + Text8(QStringLiteral("дней"));
     std::array<char, 8> digits{};
     const int length = IntToDigitsZero(minutes % 60, digits.data(), 2);
-    return Number(minutes / 60) + '.' + QByteArray(digits.data(), length) + ' ' + Text8(QStringLiteral("часов.минут"));
+    return SheetNumber(minutes / 60) + '.' + QByteArray(digits.data(), length) + ' ' + Text8(QStringLiteral("часов.минут"));
 }
 
 void AddBenefit(CTree& tree, const QDomElement& page, const RegisterSheet& data)
@@ -178,15 +178,15 @@ void AddBenefit(CTree& tree, const QDomElement& page, const RegisterSheet& data)
     AddRow(tree, page, data.byHours() ? "row7" : "row6",
            {SickDaysNorm(data), Text8(data.byHours() ? QStringLiteral("часовое пособие после ограничения")
                                                      : QStringLiteral("дневное пособие после ограничения")) +
-                                    ' ' + Amount(daily)});
+                                    ' ' + SheetAmount(daily)});
     const SickLeaveSheet& sheet = data.sheet;
     const QByteArray excluded = QString::asprintf("%2d.%02d", sheet.dn / 60, sheet.dn % 60).toLatin1();
     int paidDays = 0;
     for (int index = 0; index < tables.monthRows; ++index) paidDays += tables.months[std::size_t(index)].days;
     AddRow(tree, page, data.byHours() ? "row9" : "row8",
            {ShortDate(sheet.dBegin, sheet.mBegin, sheet.gBegin), ShortDate(sheet.dEnd, sheet.mEnd, sheet.gEnd),
-            excluded, Number(paidDays), Number(sheet.procent), Amount(totals.average), Amount(tables.maximum),
-            Amount(tables.minimum), Amount(daily), Amount(sheet.sum)});
+            excluded, SheetNumber(paidDays), SheetNumber(sheet.procent), SheetAmount(totals.average), SheetAmount(tables.maximum),
+            SheetAmount(tables.minimum), SheetAmount(daily), SheetAmount(sheet.sum)});
 }
 
 void AddTotals(CTree& tree, const QDomElement& page, const RegisterSheet& data)
@@ -199,11 +199,11 @@ void AddTotals(CTree& tree, const QDomElement& page, const RegisterSheet& data)
         (BenefitKeyMonth(month.from) >= data.reportingKey() ? inMonth : before) += month.amount;
     }
     const double benefit = RoundWhole(data.sheet.sum);
-    AddRow(tree, page, "row10", {Amount(totals.average)});
-    AddRow(tree, page, "row11", {Amount(totals.dailyMax)});
-    AddRow(tree, page, "row12", {Amount(inMonth)});
-    AddRow(tree, page, "row13", {Amount(before)});
-    AddRow(tree, page, "row14", {Amount(benefit)});
+    AddRow(tree, page, "row10", {SheetAmount(totals.average)});
+    AddRow(tree, page, "row11", {SheetAmount(totals.dailyMax)});
+    AddRow(tree, page, "row12", {SheetAmount(inMonth)});
+    AddRow(tree, page, "row13", {SheetAmount(before)});
+    AddRow(tree, page, "row14", {SheetAmount(benefit)});
     std::array<char, kWordBufferSize> words{};
     const long long kopecks = (long long)(std::max(benefit, 0.0));
     SumInWords(int(kopecks / 100), int(kopecks % 100), words.data());

@@ -28,7 +28,7 @@ constexpr int kLineBytes = kRuleWidth + 2;
 
 // ------------------------------------------------------------------ text pieces
 
-QByteArray Cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+using codepage::Cp;
 QByteArray Repeat(char c, int count) { return QByteArray(count, c); }
 // "%Ns": right-aligned in the width, never cut.
 QByteArray Right(const QByteArray& text, int width) { return text.rightJustified(width, ' '); }
@@ -37,8 +37,8 @@ QByteArray RightUtf8(const char* utf8, int width) { return Right(Cp(utf8), width
 QByteArray LeftCut(const QByteArray& text, int width) { return text.left(width).leftJustified(width, ' '); }
 // "%N.Ns": right-aligned in the width and cut to it.
 QByteArray RightCut(const QByteArray& text, int width) { return text.left(width).rightJustified(width, ' '); }
-QByteArray Number(long value, int width = 0) { return QByteArray::number(qlonglong(value)).rightJustified(width, ' '); }
-QByteArray TwoDigits(int value) { return QByteArray::number(value).rightJustified(2, '0'); }
+QByteArray StatementNumber(long value, int width = 0) { return QByteArray::number(qlonglong(value)).rightJustified(width, ' '); }
+QByteArray StatementTwoDigits(int value) { return QByteArray::number(value).rightJustified(2, '0'); }
 
 void Line(QByteArray& out, const QByteArray& text) { out += text + "\r\n"; }
 void LineUtf8(QByteArray& out, const char* utf8) { Line(out, Cp(utf8)); }
@@ -175,7 +175,7 @@ void WriteShopAndBrigade(QByteArray& out, const StatementPrintParams& params, co
         Line(out, Cp("Цех") + Right("|       |", 60));
     Line(out, Repeat('-', 38) + RightUtf8("по ОКПО", 23) + "|       |");
     if (params.brigade != 0)
-        Line(out, Cp("Бригада") + Number(params.brigade, 3));
+        Line(out, Cp("Бригада") + StatementNumber(params.brigade, 3));
     else
         Line(out, Cp("Бригада") + Repeat(' ', 56));
     Line(out, Repeat('-', 38) + Right("|       |", 25));
@@ -209,7 +209,7 @@ void WritePeriodAndSum(QByteArray& out, long roubles, int kopecks, const char* t
         Line(out, (piece == 0 ? Cp("Сумма ") : QByteArray()) + text.leftJustified(width, ' '));
         Line(out, underlines[piece]);
     }
-    Line(out, Cp("(") + Number(roubles, 9) + Cp(" рубл") + Cp(RoubleEnding(roubles)) + ' ' + TwoDigits(kopecks) + ' ' +
+    Line(out, Cp("(") + StatementNumber(roubles, 9) + Cp(" рубл") + Cp(RoubleEnding(roubles)) + ' ' + StatementTwoDigits(kopecks) + ' ' +
                   Cp(KopeckWord(kopecks)));
 }
 
@@ -239,10 +239,10 @@ void WriteDocumentBox(QByteArray& out, const PayrollDoc& doc)
     const int year = doc.infoBase.config.reportingYear();
     const int month = doc.infoBase.config.reportingMonth();
     const int lastDay = MonthLengthsForYear(year)[std::size_t(std::clamp(month, 1, 12))];
-    const QByteArray yy = TwoDigits(year % 100);
-    Line(out, RightUtf8("ВЕДОМОСТЬ  |         |", 35) + ' ' + TwoDigits(today.day()) + '.' + TwoDigits(today.month()) +
-                  '.' + TwoDigits(today.year() % 100) + "  |  | 01." + TwoDigits(month) + '.' + yy + " | " +
-                  TwoDigits(lastDay) + '.' + TwoDigits(month) + '.' + yy + " |");
+    const QByteArray yy = StatementTwoDigits(year % 100);
+    Line(out, RightUtf8("ВЕДОМОСТЬ  |         |", 35) + ' ' + StatementTwoDigits(today.day()) + '.' + StatementTwoDigits(today.month()) +
+                  '.' + StatementTwoDigits(today.year() % 100) + "  |  | 01." + StatementTwoDigits(month) + '.' + yy + " | " +
+                  StatementTwoDigits(lastDay) + '.' + StatementTwoDigits(month) + '.' + yy + " |");
     Line(out, Right("|---------|-----------|  |----------|----------|", 74));
 }
 
@@ -275,11 +275,11 @@ void WritePayoutBlock(QByteArray& out, const PayrollDoc& doc)
 
 void WritePageHeading(QByteArray& out, int page, const StatementPrintParams& params)
 {
-    QByteArray heading = "\t\t\t " + Number(page) + Cp("-я страница");
+    QByteArray heading = "\t\t\t " + StatementNumber(page) + Cp("-я страница");
     if (params.shop != 0)
-        heading += "\t " + Number(params.shop) + Cp("-й цех");
+        heading += "\t " + StatementNumber(params.shop) + Cp("-й цех");
     if (params.brigade != 0)
-        heading += "  " + Number(params.brigade) + Cp("-я бригада");
+        heading += "  " + StatementNumber(params.brigade) + Cp("-я бригада");
     Line(out, heading);
     for (const char* head : kColumnHeads) LineUtf8(out, head);
 }
@@ -287,7 +287,7 @@ void WritePageHeading(QByteArray& out, int page, const StatementPrintParams& par
 void WriteRow(QByteArray& out, int rowNumber, const StatementRow& row, const PayrollDoc& doc)
 {
     const QString& shortName = doc.infoBase.shortNameOf(row.slot);
-    Line(out, ' ' + Number(rowNumber, 4) + "|  " + Number(row.personnelNumber, 4) + " | " +
+    Line(out, ' ' + StatementNumber(rowNumber, 4) + "|  " + StatementNumber(row.personnelNumber, 4) + " | " +
                   RightCut(codepage::toCp1251(shortName), 20) + '|' + FormatFixed8(row.amount / 100, 2, 13) +
                   "|           |          ");
 }
@@ -532,7 +532,7 @@ void WriteStatementTitle(const StatementPrintParams& params, const PayrollDoc& d
     const bool budget = params.outputMode == BudgetStatement;
     if (budget) {
         const int sheets = rowCount / kStatementPageRows + 2 + (rowCount % kStatementPageRows > 21 ? 1 : 0);
-        Line(out, "    " + Cp("Количество листов ") + ' ' + Number(sheets) + ' ');
+        Line(out, "    " + Cp("Количество листов ") + ' ' + StatementNumber(sheets) + ' ');
         WritePayoutBlock(out, doc);
     }
     BlankLines(out, budget ? 3 : 21);
@@ -549,7 +549,7 @@ void WriteStatementPageBreak(QByteArray& out, const StatementPrintParams& params
         page = MoveLastRowToNewPage(out, params, page, rowsOnPage);
 
     Line(out,
-         Cp("Итого|       |                     |") + Number(roubles, 10) + '.' + TwoDigits(kopecks) + "|           |");
+         Cp("Итого|       |                     |") + StatementNumber(roubles, 10) + '.' + StatementTwoDigits(kopecks) + "|           |");
     Rule(out);
     if (!full) {
         Line(out, Repeat(' ', 12));
@@ -560,7 +560,7 @@ void WriteStatementPageBreak(QByteArray& out, const StatementPrintParams& params
         BlankLines(out, 5);
         return;
     }
-    Line(out, RightUtf8("Количество листов ", 63) + Number(page));
+    Line(out, RightUtf8("Количество листов ", 63) + StatementNumber(page));
     BlankLines(out, 1);
     WritePayoutBlock(out, doc);
     BlankLines(out, 1);

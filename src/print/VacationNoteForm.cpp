@@ -46,8 +46,8 @@ int CountHolidays(const FirmInfo& firm, CalendarDay from, const CalendarDay& to)
     return count;
 }
 
-QByteArray Number(const char* format, int value) { return QString::asprintf(format, value).toLatin1(); }
-QByteArray Amount(double kopecks, int width) { return FormatFixed8(kopecks / 100.0, 2, width); }
+QByteArray NoteNumber(const char* format, int value) { return QString::asprintf(format, value).toLatin1(); }
+QByteArray NoteAmount(double kopecks, int width) { return FormatFixed8(kopecks / 100.0, 2, width); }
 // "%+8s" and "%9s": the text right-aligned in the width.
 QByteArray RightAligned(const QByteArray& text, int width) { return text.rightJustified(width, ' '); }
 
@@ -82,7 +82,7 @@ QByteArray ProfessionName(const NoteData& data)
     return QByteArray(field.data(), end - field.begin()).trimmed();
 }
 
-QByteArray ShopName(const NoteData& data)
+QByteArray NoteShopName(const NoteData& data)
 {
     const CInfoBase& base = data.doc.infoBase;
     const infobase::ShopRecord* record = base.shopNumbered(base.shopOf(data.slot));
@@ -114,9 +114,9 @@ void FillDate(QByteArray& text, const std::array<const char*, 3>& tags, const Ca
         for (const char* tag : tags) FillTag(text, tag, QByteArray());
         return;
     }
-    FillTag(text, tags[0], Number(dayFormat, date.day));
+    FillTag(text, tags[0], NoteNumber(dayFormat, date.day));
     FillTag(text, tags[1], RightAligned(GenitiveMonth(date.month), monthWidth));
-    FillTag(text, tags[2], Number("%4d", date.year));
+    FillTag(text, tags[2], NoteNumber("%4d", date.year));
 }
 
 CalendarDay DayOf(PackedDate date)
@@ -130,13 +130,13 @@ void FillNoteTags(QByteArray& text, const NoteData& data)
     FillTag(text, "FIRM", CollapseBlanks(FirmText8(data.doc, FirmInfo::firmName), FirmInfo::TextWidth));
     FillTag(text, "DMAKE", QString::asprintf("%02d.%02d.%4d", today.day(), today.month(), today.year()).toLatin1());
     FillTag(text, "FIO", EmployeeName(data));
-    FillTag(text, "TNUM", Number("%4d", data.personnelNumber));
+    FillTag(text, "TNUM", NoteNumber("%4d", data.personnelNumber));
     FillTag(text, "PROF", ProfessionName(data));
-    FillTag(text, "PODR", ShopName(data));
+    FillTag(text, "PODR", NoteShopName(data));
     FillTag(text, "TYPE",
             codepage::toCp1251(data.note.kalend == 2 || data.note.kalend == 3 ? QStringLiteral("рабочих")
                                                                               : QStringLiteral("календарных")));
-    const QByteArray days = Number("%4d", data.note.dlin);
+    const QByteArray days = NoteNumber("%4d", data.note.dlin);
     FillTag(text, "EDAY", data.note.vid == 0 ? days : QByteArray());
     FillTag(text, "XDAY", data.note.vid != 0 ? days : QByteArray());
     FillDate(text, {"STD", "STM", "STY"}, data.hasStart() ? data.start() : CalendarDay{}, "%3d", 8);
@@ -161,9 +161,9 @@ void FillPeriodRows(QByteArray& text, const NoteData& data)
         if (code == 0)
             continue;
         const bool risen = month.coefficient != 0 && month.coefficient != 100;
-        fillRow({Number("%4d", WidenTwoDigitYear(code % 100)), Number("%02d", code / 100),
+        fillRow({NoteNumber("%4d", WidenTwoDigitYear(code % 100)), NoteNumber("%02d", code / 100),
                  risen ? "(x" + FormatFixed8(month.coefficient / 100.0, 2, 4) + ")" : QByteArray(),
-                 Amount(month.earnings, FindTagRoom(text, "SUM", next[3]).width)});
+                 NoteAmount(month.earnings, FindTagRoom(text, "SUM", next[3]).width)});
         ++filled;
     }
     for (; filled < int(data.detail.months.size()); ++filled) fillRow({});
@@ -235,16 +235,16 @@ void FillAmount(QByteArray& text, const char* tag, double kopecks)
 void FillTotals(QByteArray& text, const NoteData& data, const PaySplit& split)
 {
     const auto& months = data.detail.months;
-    FillTag(text, "ITOG", Amount(months[4].total, 11));
+    FillTag(text, "ITOG", NoteAmount(months[4].total, 11));
     const QByteArray length = FormatFixed8(months[0].total, 2, 7);
     FillTag(text, "DN", data.hourly() ? QByteArray() : length);
     FillTag(text, "HS", data.hourly() ? length : QByteArray());
-    FillTag(text, "MIDS", Amount(months[1].total, 11));
+    FillTag(text, "MIDS", NoteAmount(months[1].total, 11));
     const MonthKey reporting = data.doc.infoBase.config.reportingKey();
     FillTag(text, "MCUR", RightAligned(MonthName(reporting.month()), 8));
     FillTag(text, "MNXT", RightAligned(MonthName(reporting.next().month()), 8));
-    FillTag(text, "TOH1", split.currentDays == 0 ? QByteArray() : Number("%5d", split.currentDays));
-    FillTag(text, "TOH2", split.nextDays == 0 ? QByteArray() : Number("%5d", split.nextDays));
+    FillTag(text, "TOH1", split.currentDays == 0 ? QByteArray() : NoteNumber("%5d", split.currentDays));
+    FillTag(text, "TOH2", split.nextDays == 0 ? QByteArray() : NoteNumber("%5d", split.nextDays));
     FillAmount(text, "SUM1", split.current);
     FillAmount(text, "SUM2", split.next);
     const NotePayout payout = PayoutOf(data, split);
@@ -259,7 +259,7 @@ int FillCalcTags(QByteArray& text, const NoteData& data)
     PaySplit split;
     if (const int result = SplitPay(data, split); result < 0)
         return result;
-    FillTag(text, "FIO", Number("%d. ", data.entryNumber) + EmployeeName(data));
+    FillTag(text, "FIO", NoteNumber("%d. ", data.entryNumber) + EmployeeName(data));
     // The amount tags go first: "SUM" of the month rows must not find "SUM1".
     FillTotals(text, data, split);
     FillPeriodRows(text, data);

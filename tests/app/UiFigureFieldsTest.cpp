@@ -747,13 +747,13 @@ QString RefusedText(const CTypedEdit& field)
 // How a person tries to leave a refused input: a key in it, a click on the
 // selection strip, Enter in the strip, F4, a menu command opening another
 // screen.
-enum class Way { Tab, Enter, ClickOnStrip, EnterInStrip, F4, MenuCommand };
-const std::pair<Way, const char*> kWaysOut[] = {{Way::Tab, "Tab"},
-                                                {Way::Enter, "Enter"},
-                                                {Way::ClickOnStrip, "a click on the strip"},
-                                                {Way::EnterInStrip, "Enter in the strip"},
-                                                {Way::F4, "F4"},
-                                                {Way::MenuCommand, "a menu command"}};
+enum class LeavingWay { Tab, Enter, ClickOnStrip, EnterInStrip, F4, MenuCommand };
+const std::pair<LeavingWay, const char*> kWaysOut[] = {{LeavingWay::Tab, "Tab"},
+                                                       {LeavingWay::Enter, "Enter"},
+                                                       {LeavingWay::ClickOnStrip, "a click on the strip"},
+                                                       {LeavingWay::EnterInStrip, "Enter in the strip"},
+                                                       {LeavingWay::F4, "F4"},
+                                                       {LeavingWay::MenuCommand, "a menu command"}};
 
 // The walk of the refused inputs of one screen with a selection strip.
 class RefusalWayWalk {
@@ -808,15 +808,15 @@ private:
         CTypedEdit* number = strip->Field(CTabelFilterDlg::IdTabN);
         return number ? number : strip->Field(CWorkersFilterDlg::IdShop);
     }
-    void Leave(QWidget* input, Way way)
+    void Leave(QWidget* input, LeavingWay way)
     {
         switch (way) {
-        case Way::Tab: QTest::keyClick(input, Qt::Key_Tab); break;
-        case Way::Enter: QTest::keyClick(input, Qt::Key_Return); break;
-        case Way::ClickOnStrip: QTest::mouseClick(StripField(), Qt::LeftButton); break;
-        case Way::EnterInStrip: QTest::keyClick(StripField(), Qt::Key_Return); break;
-        case Way::F4: QTest::keyClick(input, Qt::Key_F4); break;
-        case Way::MenuCommand: m_frame.CommandAction(m_other)->trigger(); break;
+        case LeavingWay::Tab: QTest::keyClick(input, Qt::Key_Tab); break;
+        case LeavingWay::Enter: QTest::keyClick(input, Qt::Key_Return); break;
+        case LeavingWay::ClickOnStrip: QTest::mouseClick(StripField(), Qt::LeftButton); break;
+        case LeavingWay::EnterInStrip: QTest::keyClick(StripField(), Qt::Key_Return); break;
+        case LeavingWay::F4: QTest::keyClick(input, Qt::Key_F4); break;
+        case LeavingWay::MenuCommand: m_frame.CommandAction(m_other)->trigger(); break;
         }
         Settle();
     }
@@ -930,11 +930,11 @@ private:
             return Fault(what, QStringLiteral("the refused cell is not held"));
         ++m_inputs;
         for (const auto& [way, name] : kWaysOut) {
-            if (way == Way::Tab || way == Way::Enter)
+            if (way == LeavingWay::Tab || way == LeavingWay::Enter)
                 continue;
             said = m_boxes.boxes.size();
             Leave(grid.GetEditor(), way);
-            if (way == Way::F4) { // a key of the editor's: nothing is left
+            if (way == LeavingWay::F4) { // a key of the editor's: nothing is left
                 if (m_boxes.boxes.size() > said + 1 || m_view->m_tabN != shown)
                     Fault(what, QStringLiteral("F4 in the editor goes on"));
             } else if (!Held(what, name, said, shown)) {

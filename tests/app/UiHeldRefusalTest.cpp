@@ -59,7 +59,7 @@ CTypedEdit* FieldNamed(QWidget* within, const QString& name)
 }
 
 // What a person does while the refusal holds.
-enum class Way {
+enum class CardWay {
     AltF10,
     F2,
     F4,
@@ -74,19 +74,19 @@ enum class Way {
     KeyToStrip,
     WindowX
 };
-const std::pair<Way, const char*> kCardWays[] = {{Way::AltF10, "Alt+F10"},
-                                                 {Way::F2, "F2"},
-                                                 {Way::F4, "F4"},
-                                                 {Way::F7, "F7"},
-                                                 {Way::F8, "F8"},
-                                                 {Way::PgUp, "PgUp"},
-                                                 {Way::PgDn, "PgDn"},
-                                                 {Way::MenuCommand, "a menu command"},
-                                                 {Way::PanelClick, "a click on the panel"},
-                                                 {Way::PanelButtonClicked, "the panel's button"},
-                                                 {Way::QuickButtonClick, "a click on a quick button"},
-                                                 {Way::KeyToStrip, "a key sent to the strip"},
-                                                 {Way::WindowX, "the window's X"}};
+const std::pair<CardWay, const char*> kCardWays[] = {{CardWay::AltF10, "Alt+F10"},
+                                                     {CardWay::F2, "F2"},
+                                                     {CardWay::F4, "F4"},
+                                                     {CardWay::F7, "F7"},
+                                                     {CardWay::F8, "F8"},
+                                                     {CardWay::PgUp, "PgUp"},
+                                                     {CardWay::PgDn, "PgDn"},
+                                                     {CardWay::MenuCommand, "a menu command"},
+                                                     {CardWay::PanelClick, "a click on the panel"},
+                                                     {CardWay::PanelButtonClicked, "the panel's button"},
+                                                     {CardWay::QuickButtonClick, "a click on a quick button"},
+                                                     {CardWay::KeyToStrip, "a key sent to the strip"},
+                                                     {CardWay::WindowX, "the window's X"}};
 
 class UiHeldRefusal : public DemoFrameTest {
 protected:
@@ -104,24 +104,24 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), &field);
         ASSERT_EQ(field.text(), text);
     }
-    void Take(CMainFrame& frame, Way way, QWidget* focus)
+    void Take(CMainFrame& frame, CardWay way, QWidget* focus)
     {
         switch (way) {
-        case Way::AltF10: QTest::keyClick(focus, Qt::Key_F10, Qt::AltModifier); break;
-        case Way::F2: QTest::keyClick(focus, Qt::Key_F2); break;
-        case Way::F4: QTest::keyClick(focus, Qt::Key_F4); break;
-        case Way::F7: QTest::keyClick(focus, Qt::Key_F7); break;
-        case Way::F8: QTest::keyClick(focus, Qt::Key_F8); break;
-        case Way::PgUp: QTest::keyClick(focus, Qt::Key_PageUp); break;
-        case Way::PgDn: QTest::keyClick(focus, Qt::Key_PageDown); break;
-        case Way::MenuCommand: frame.CommandAction(kArchiveCommand)->trigger(); break;
-        case Way::PanelClick: QTest::mouseClick(frame.PanelButton(kArchiveCommand), Qt::LeftButton); break;
-        case Way::PanelButtonClicked: frame.PanelButton(kArchiveCommand)->click(); break;
-        case Way::QuickButtonClick:
+        case CardWay::AltF10: QTest::keyClick(focus, Qt::Key_F10, Qt::AltModifier); break;
+        case CardWay::F2: QTest::keyClick(focus, Qt::Key_F2); break;
+        case CardWay::F4: QTest::keyClick(focus, Qt::Key_F4); break;
+        case CardWay::F7: QTest::keyClick(focus, Qt::Key_F7); break;
+        case CardWay::F8: QTest::keyClick(focus, Qt::Key_F8); break;
+        case CardWay::PgUp: QTest::keyClick(focus, Qt::Key_PageUp); break;
+        case CardWay::PgDn: QTest::keyClick(focus, Qt::Key_PageDown); break;
+        case CardWay::MenuCommand: frame.CommandAction(kArchiveCommand)->trigger(); break;
+        case CardWay::PanelClick: QTest::mouseClick(frame.PanelButton(kArchiveCommand), Qt::LeftButton); break;
+        case CardWay::PanelButtonClicked: frame.PanelButton(kArchiveCommand)->click(); break;
+        case CardWay::QuickButtonClick:
             QTest::mouseClick(QuickButton(frame, kArchiveQuickButton), Qt::LeftButton);
             break;
-        case Way::KeyToStrip: QTest::keyClick(StripNumber(frame), Qt::Key_7); break;
-        case Way::WindowX: frame.close(); break;
+        case CardWay::KeyToStrip: QTest::keyClick(StripNumber(frame), Qt::Key_7); break;
+        case CardWay::WindowX: frame.close(); break;
         }
         Settle();
     }
@@ -171,7 +171,7 @@ TEST_F(UiHeldRefusal, EveryCommandOverTheCardsHeldRefusalSaysOneBoxOrGivesTheTex
         EXPECT_EQ(view->m_tabN, 110u);
         EXPECT_EQ(StripNumber(frame)->text(), stripText);
         EXPECT_EQ(Employees(), employees);
-        if (way == Way::AltF10) {
+        if (way == CardWay::AltF10) {
             EXPECT_TRUE(boxes.boxes.back().text.startsWith(
                 QStringLiteral("Вы действительно хотите удалить учетную карточку")))
                 << boxes.boxes.back().text.toStdString();

@@ -23,10 +23,10 @@ constexpr int kStripFields[] = {1252, 1253, 1254, 1103};
 // Whole where the field is whole, letters after digits, a sign with letters,
 // letters alone, an exponent, digit groups, the letter O for a zero, 16
 // digits, no number.
-const QStringList kBadTexts{QStringLiteral("12,75"), QStringLiteral("12x"),  QStringLiteral("40x"),
-                            QStringLiteral("-40x"),  QStringLiteral("abc"),  QStringLiteral("1e3"),
-                            QStringLiteral("1 500"), QStringLiteral("2O"),   QStringLiteral("1234567890123456"),
-                            QStringLiteral("nan")};
+const QStringList kStripBadTexts{QStringLiteral("12,75"), QStringLiteral("12x"), QStringLiteral("40x"),
+                                 QStringLiteral("-40x"),  QStringLiteral("abc"), QStringLiteral("1e3"),
+                                 QStringLiteral("1 500"), QStringLiteral("2O"),  QStringLiteral("1234567890123456"),
+                                 QStringLiteral("nan")};
 
 // The strip fields of a view: its entry strip's, or its task form's.
 QList<CTypedEdit*> StripFields(CCommonFormView& view)
@@ -51,7 +51,7 @@ QList<CTypedEdit*> StripFields(CCommonFormView& view)
 // of its range the book lacks.
 QStringList TextsOf(const CTypedEdit& field)
 {
-    QStringList texts = kBadTexts;
+    QStringList texts = kStripBadTexts;
     const kalvor::FigureRule& rule = field.Kind().rule;
     texts << QString::number(qint64(rule.max) + 1);
     if (rule.min >= 1)

@@ -6,6 +6,7 @@
 #include "infobase/InfoBaseDb.h"
 #include "platform/DocumentOpener.h"
 #include "platform/WorkingFolder.h"
+#include "support/DecliningPrompt.h"
 #include "support/TestFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,9 @@
 namespace ib = kalvor::infobase;
 using namespace kalvor;
 
-namespace {
+using kalvor::testsupport::DecliningPrompt;
 
-struct RecordingPrompt : print::PrintCommandPrompt {
-    std::optional<QString> ConfirmCommand(const QString& report, const QString&) override
-    {
-        reports << report;
-        return std::nullopt;
-    }
-    QStringList reports;
-};
+namespace {
 
 class AdvanceStatement : public ::testing::Test {
 protected:
@@ -86,7 +80,7 @@ protected:
 
     QTemporaryDir dir;
     PayrollDoc doc;
-    RecordingPrompt prompt;
+    DecliningPrompt prompt;
 };
 
 } // namespace
@@ -122,7 +116,7 @@ TEST_F(AdvanceStatement, OrdersOfTheSheetRangeGoToTheTransferFile)
     const QByteArray records = TransferFile();
     EXPECT_EQ(records.count("\r\n"), 4) << records.constData();
     EXPECT_EQ(records.count(",5000.50\r\n"), 4);
-    EXPECT_TRUE(prompt.reports.isEmpty());
+    EXPECT_TRUE(prompt.offered.isEmpty());
 }
 
 TEST_F(AdvanceStatement, StatementIsPrintedThroughThePrintCommand)
@@ -131,7 +125,7 @@ TEST_F(AdvanceStatement, StatementIsPrintedThroughThePrintCommand)
     params.firstSheet = 3; // employees 25-29
     ASSERT_EQ(Run(params), platform::TASK_DONE);
     const QString statement = doc.FormWorkFile(QStringLiteral("Avans-Ved"), doc.infoBase.config.reportingKey());
-    ASSERT_EQ(prompt.reports, QStringList{statement});
+    ASSERT_EQ(prompt.offered, QStringList{statement});
     EXPECT_TRUE(QFile::exists(statement));
     // Sheet 4 holds nobody; kind 0 up to sheet 1 still gives the head sheet.
     params.firstSheet = 4;

@@ -16,7 +16,7 @@ namespace ib = kalvor::infobase;
 
 namespace {
 
-ib::AltTabelEntry Read(const QStringList& cells)
+ib::AltTabelEntry ParsedAltLine(const QStringList& cells)
 {
     ib::AltTabelEntry entry;
     en::ReadAltTabelEntry(cells, entry);
@@ -70,7 +70,8 @@ protected:
 
 TEST(AltTabelLine, EachCellShowsAndReadsByItsRule)
 {
-    const ib::AltTabelEntry line = Read({"3", "12", "40,30", "15000.5", "120.5", "150", "4", "200100030015", "4", "1"});
+    const ib::AltTabelEntry line =
+        ParsedAltLine({"3", "12", "40,30", "15000.5", "120.5", "150", "4", "200100030015", "4", "1"});
     EXPECT_EQ(line.kod, 3);
     EXPECT_EQ(line.dn, 12);
     EXPECT_EQ(line.hr, 40);
@@ -96,26 +97,26 @@ TEST(AltTabelLine, EachCellShowsAndReadsByItsRule)
     EXPECT_EQ(en::ShowAltTabelEntry(ib::AltTabelEntry{}), QStringList(10, QString()));
 
     // Out of range: an empty line keeps its zeros.
-    const ib::AltTabelEntry wild = Read({"996", "33", "256", "", "16384", "256", "251", "", "13", "2"});
+    const ib::AltTabelEntry wild = ParsedAltLine({"996", "33", "256", "", "16384", "256", "251", "", "13", "2"});
     EXPECT_EQ(en::ShowAltTabelEntry(wild), QStringList(10, QString()));
-    EXPECT_EQ(Read({"0", "", "8,60"}).min, 0);
-    EXPECT_EQ(Read({"995", "31"}).kod, 995);
-    EXPECT_EQ(Read({"", "", "", "", "", "", "250"}).otd, 250);
+    EXPECT_EQ(ParsedAltLine({"0", "", "8,60"}).min, 0);
+    EXPECT_EQ(ParsedAltLine({"995", "31"}).kod, 995);
+    EXPECT_EQ(ParsedAltLine({"", "", "", "", "", "", "250"}).otd, 250);
 }
 
 TEST(AltTabelLine, OneOrTwoStarsTakeTheMainSheetsDaysAndShowAsTwo)
 {
-    EXPECT_EQ(Read({"4", "**"}).dn, en::kMainSheetDays);
-    EXPECT_EQ(Read({"4", "*"}).dn, en::kMainSheetDays);
-    EXPECT_EQ(Read({"4", " * "}).dn, en::kMainSheetDays);
-    EXPECT_EQ(Read({"4", "***"}).dn, 0);
-    EXPECT_EQ(en::ShowAltTabelEntry(Read({"4", "*"}))[1], QStringLiteral("**"));
-    EXPECT_EQ(Read({"4", "32"}).dn, 0); // typed as a number it is out of range
+    EXPECT_EQ(ParsedAltLine({"4", "**"}).dn, en::kMainSheetDays);
+    EXPECT_EQ(ParsedAltLine({"4", "*"}).dn, en::kMainSheetDays);
+    EXPECT_EQ(ParsedAltLine({"4", " * "}).dn, en::kMainSheetDays);
+    EXPECT_EQ(ParsedAltLine({"4", "***"}).dn, 0);
+    EXPECT_EQ(en::ShowAltTabelEntry(ParsedAltLine({"4", "*"}))[1], QStringLiteral("**"));
+    EXPECT_EQ(ParsedAltLine({"4", "32"}).dn, 0); // typed as a number it is out of range
 }
 
 TEST(AltTabelLine, OnlyChangedFieldsCountAndEmptyCellsMatchAnything)
 {
-    ib::AltTabelEntry line = Read({"3", "", "40,0", "", "120.5"});
+    ib::AltTabelEntry line = ParsedAltLine({"3", "", "40,0", "", "120.5"});
     EXPECT_FALSE(en::ReadAltTabelEntry(en::ShowAltTabelEntry(line), line));
     EXPECT_TRUE(en::ReadAltTabelEntry({"3", "", "40,0", "", "120.6"}, line));
 

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/DocumentOpener.h"
 #include "platform/WorkingFolder.h"
+#include "support/DecliningPrompt.h"
 #include "support/SlotArrays.h"
 #include "values/Clock.h"
 
@@ -25,16 +26,9 @@
 namespace ib = kalvor::infobase;
 using namespace kalvor;
 
-namespace {
+using kalvor::testsupport::DecliningPrompt;
 
-struct RecordingPrompt : print::PrintCommandPrompt {
-    std::optional<QString> ConfirmCommand(const QString& report, const QString&) override
-    {
-        reports << report;
-        return std::nullopt;
-    }
-    QStringList reports;
-};
+namespace {
 
 class BonusStatement : public ::testing::Test {
 protected:
@@ -90,7 +84,7 @@ protected:
     QTemporaryDir dir;
     QString folder;
     PayrollDoc doc;
-    RecordingPrompt prompt;
+    DecliningPrompt prompt;
     ScopedToday today{QDate(2011, 4, 29)};
 };
 
@@ -100,7 +94,7 @@ TEST_F(BonusStatement, TheStatementPaysTheBrigadesSharesAndLeavesTheAdvancesAlon
 {
     const std::vector<double> advances = EveryAdvance(base()), payouts = EveryPayout(base());
     ASSERT_EQ(Run(Params(print::PaymentStatement)), std::pair(int(platform::TASK_DONE), 0));
-    EXPECT_EQ(prompt.reports, QStringList(ReportPath()));
+    EXPECT_EQ(prompt.offered, QStringList(ReportPath()));
     const QString statement = Report();
     // Воронцов 10 % of his salary, Тихонов 25 % of March's pay, and the five
     // members of the assembly brigade, who share 60,000 roubles.
@@ -129,7 +123,7 @@ TEST_F(BonusStatement, CashOrdersOfTheSheetRange)
     params.firstSheet = 5; // beyond the seventh order
     params.lastSheet = 0;
     EXPECT_EQ(Run(params).first, platform::TASK_NO_DATA);
-    EXPECT_EQ(prompt.reports.size(), 2);
+    EXPECT_EQ(prompt.offered.size(), 2);
 }
 
 TEST_F(BonusStatement, SelectorsOfMarkedEmployeesAndMarkedPayKinds)
@@ -172,7 +166,7 @@ TEST_F(BonusStatement, BadSheetsNoBonusesAndAnUnknownPayKind)
     EXPECT_EQ(Run(params).first, platform::TASK_NO_DATA);
     params.personnelNumber = 9999;
     EXPECT_EQ(Run(params).first, platform::TASK_NO_DATA);
-    EXPECT_TRUE(prompt.reports.isEmpty());
+    EXPECT_TRUE(prompt.offered.isEmpty());
 
     ib::BonusLine unknown;
     unknown.kod = 555;
@@ -181,7 +175,7 @@ TEST_F(BonusStatement, BadSheetsNoBonusesAndAnUnknownPayKind)
     ASSERT_TRUE(base().prem.insertLine(Slot(102), 0, unknown));
     params.personnelNumber = 0;
     EXPECT_EQ(Run(params), std::pair(int(platform::TASK_BAD_CONDITION), -5));
-    EXPECT_TRUE(prompt.reports.isEmpty());
+    EXPECT_TRUE(prompt.offered.isEmpty());
 }
 
 #endif

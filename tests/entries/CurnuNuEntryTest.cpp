@@ -27,7 +27,7 @@ ib::ProizvRow Row(int kod, double sum, int mes = 4)
     return r;
 }
 
-ib::ProizvRow Read(const QStringList& cells) { return en::ReadProizvRow(cells); }
+ib::ProizvRow ParsedProizvRow(const QStringList& cells) { return en::ReadProizvRow(cells); }
 
 // A record with three current rows, two calculated rows behind them and a
 // row of a later month at 62.
@@ -50,7 +50,7 @@ struct Block {
 
 TEST(CurnuNuRows, EachColumnShowsAndReadsByItsRule)
 {
-    ib::ProizvRow row = Read({"4", "5", "1500", "2", "16,0", "200100030015", "3"});
+    ib::ProizvRow row = ParsedProizvRow({"4", "5", "1500", "2", "16,0", "200100030015", "3"});
     EXPECT_EQ(row.mes, 4);
     EXPECT_EQ(row.kod, 5);
     EXPECT_EQ(row.sum, 150000);
@@ -65,22 +65,23 @@ TEST(CurnuNuRows, EachColumnShowsAndReadsByItsRule)
 
     // Months outside 1-12, days beyond six bits, hours beyond nine bits and a
     // shop beyond a byte are 0; minutes carry into the hours; a reversal keeps its sign.
-    row = Read({"13", "65535", "-420.5", "64", "8,75", "12345", "256"});
+    row = ParsedProizvRow({"13", "65535", "-420.5", "64", "8,75", "12345", "256"});
     EXPECT_EQ(row.mes, 0);
     EXPECT_EQ(row.kod, 65535);
     EXPECT_EQ(row.sum, -42050);
     EXPECT_EQ(row.dn, 0);
     EXPECT_EQ(row.otd, 0);
     EXPECT_EQ(en::ShowProizvRow(row), QStringList({"", "65535", "-420.50", "", "9,15", "000000012345", ""}));
-    EXPECT_EQ(Read({"0", "-3", "x", "63", "512,0", "1234567890123", ""}).dn, 63);
+    EXPECT_EQ(ParsedProizvRow({"0", "-3", "x", "63", "512,0", "1234567890123", ""}).dn, 63);
     // The hours as their column reads them: minutes beside the last hour, not carried past it.
-    EXPECT_EQ(en::ShowProizvRow(Read({"", "", "", "", "511,59"}))[4], QStringLiteral("511,59"));
-    EXPECT_EQ(Read({"", "", "", "", "511,60"}).hr, 0);
-    EXPECT_TRUE(Read({"0", "-3", "x", "", "512,0", "1234567890123", ""}).isEmpty());
+    EXPECT_EQ(en::ShowProizvRow(ParsedProizvRow({"", "", "", "", "511,59"}))[4], QStringLiteral("511,59"));
+    EXPECT_EQ(ParsedProizvRow({"", "", "", "", "511,60"}).hr, 0);
+    EXPECT_TRUE(ParsedProizvRow({"0", "-3", "x", "", "512,0", "1234567890123", ""}).isEmpty());
     EXPECT_EQ(en::ShowProizvRow(ib::ProizvRow{}), QStringList(7, QString()));
 
     // An empty row is dropped, a row with only a code is kept.
-    const en::ProizvRows kept = en::CompactRows({Read({"", "", "", "", "", "", ""}), Read({"", "907"}), Row(7, 100)});
+    const en::ProizvRows kept =
+        en::CompactRows({ParsedProizvRow({"", "", "", "", "", "", ""}), ParsedProizvRow({"", "907"}), Row(7, 100)});
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].kod, 907);
     EXPECT_EQ(kept[0].sum, 0);

@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/DocumentOpener.h"
 #include "platform/WorkingFolder.h"
+#include "support/DecliningPrompt.h"
 #include "support/StoredBase.h"
 #include "support/TestFixture.h"
 
@@ -22,21 +23,14 @@
 namespace ib = kalvor::infobase;
 using namespace kalvor;
 
+using kalvor::testsupport::DecliningPrompt;
+
 namespace {
 
 constexpr double kSheetSum = 1'000'000; // 10,000.00 roubles
 constexpr int kPaidSheets = 30;
 
-struct RecordingPrompt : print::PrintCommandPrompt {
-    std::optional<QString> ConfirmCommand(const QString& report, const QString&) override
-    {
-        reports << report;
-        return std::nullopt;
-    }
-    QStringList reports;
-};
-
-ib::SickLeaveSheet Sheet(double sum, int payFlag)
+ib::SickLeaveSheet MarchSheet(double sum, int payFlag)
 {
     ib::SickLeaveSheet sheet;
     sheet.dBegin = 2;
@@ -82,9 +76,9 @@ protected:
         // Employees 0-14 of the list have two paid sheets each; the 16th a
         // sheet without the pay flag, the 17th a paid one of 0.
         for (int index = 0; index < kPaidSheets / 2; ++index)
-            SetSheets(index, {Sheet(kSheetSum, 1), Sheet(kSheetSum, 1)});
-        SetSheets(15, {Sheet(kSheetSum, 0)});
-        SetSheets(16, {Sheet(0, 1)});
+            SetSheets(index, {MarchSheet(kSheetSum, 1), MarchSheet(kSheetSum, 1)});
+        SetSheets(15, {MarchSheet(kSheetSum, 0)});
+        SetSheets(16, {MarchSheet(0, 1)});
     }
     void TearDown() override
     {
@@ -160,7 +154,7 @@ protected:
         return doc.FormWorkFile(QString::fromLatin1(form), doc.infoBase.config.reportingKey());
     }
     PayrollDoc doc;
-    RecordingPrompt prompt;
+    DecliningPrompt prompt;
 };
 
 } // namespace
@@ -207,7 +201,7 @@ TEST_F(EntryPrintWorkers, ThirtyPaidSheetsFillStatementSheetsTwoAndThree)
     params.firstSheet = 3;
     params.lastSheet = 3;
     ASSERT_EQ(RunSickPay(params), platform::TASK_DONE);
-    ASSERT_EQ(prompt.reports, QStringList{FormFile("Bol-Ved")});
+    ASSERT_EQ(prompt.offered, QStringList{FormFile("Bol-Ved")});
     // Lines 26-30 (numbered from 1) stand on sheet 3; nothing of sheet 2.
     const QByteArray text = ReadFile(FormFile("Bol-Ved"));
     for (int row = 26; row <= 30; ++row) EXPECT_TRUE(text.contains(QByteArray::number(row).rightJustified(5) + '|'));
@@ -232,7 +226,7 @@ TEST_F(EntryPrintWorkers, CashOrdersOfTheSheetRangeGoToTheTransferFile)
     EXPECT_EQ(records.count(",10000.00\r\n"), 4);
     // The second employee's two sheets are orders 3 and 4.
     EXPECT_EQ(records.count(',' + QByteArray::number(NumberAt(1)) + ','), 2);
-    EXPECT_TRUE(prompt.reports.isEmpty());
+    EXPECT_TRUE(prompt.offered.isEmpty());
 
     // Marked employees are printed, they alone, whatever number the
     // personnel-number field holds: the first one's two sheets.
@@ -339,5 +333,5 @@ TEST_F(EntryPrintWorkers, AFailingWriterEndsWithItsMessage)
     const platform::TaskOutcome statement = Run(Params(print::CashOrders), VacationStatementWorker);
     EXPECT_EQ(statement.result, platform::TASK_BAD_CONDITION);
     EXPECT_EQ(statement.detail, -23);
-    EXPECT_TRUE(prompt.reports.isEmpty());
+    EXPECT_TRUE(prompt.offered.isEmpty());
 }

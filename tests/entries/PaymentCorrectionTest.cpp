@@ -32,7 +32,7 @@ ib::VacationNote Note(int day, double sum, bool interim, int days = 14, int hund
     return note;
 }
 
-ib::SickLeaveSheet Sheet(double sum, int mrp)
+ib::SickLeaveSheet FebruaryMarchSheet(double sum, int mrp)
 {
     ib::SickLeaveSheet sheet;
     sheet.dBegin = 28;
@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(base().otp.replaceRun(SlotAt(1), std::vector<ib::VacationNote>{Note(9, 19995, true)}));
         ASSERT_TRUE(
             base().otp.replaceRun(SlotAt(2), std::vector<ib::VacationNote>{Note(1, 700, true), Note(3, 0, false)}));
-        ASSERT_TRUE(base().bln.replaceRun(SlotAt(0), std::vector<ib::SickLeaveSheet>{Sheet(4321.4, 255)}));
+        ASSERT_TRUE(base().bln.replaceRun(SlotAt(0), std::vector<ib::SickLeaveSheet>{FebruaryMarchSheet(4321.4, 255)}));
         SetRounding(3, 2);
         ib::SaveAll(base(), fx.records);
     }
@@ -196,7 +196,7 @@ TEST_F(PaymentCorrection, EditingTheThirdRowChangesTheThirdNoteInTheBase)
 
 TEST_F(PaymentCorrection, ATextThatStillShowsTheAmountKeepsItsKopeckFractions)
 {
-    ASSERT_TRUE(base().bln.replaceRun(SlotAt(0), std::vector<ib::SickLeaveSheet>{Sheet(4321.4, 255)}));
+    ASSERT_TRUE(base().bln.replaceRun(SlotAt(0), std::vector<ib::SickLeaveSheet>{FebruaryMarchSheet(4321.4, 255)}));
     const QStringList numbers{TabNAt(0)};
     EXPECT_FALSE(en::ReadPaymentAmounts(base(), en::PaymentLines::SickLeave, numbers, {"43.21"}).changed);
     EXPECT_DOUBLE_EQ(base().bln.run(SlotAt(0))[0].sum, 4321.4);

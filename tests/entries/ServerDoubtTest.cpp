@@ -51,7 +51,7 @@ using servertest::WaitUntil;
 
 namespace {
 
-constexpr int kEmployees = 12;
+constexpr int kDoubtBaseEmployees = 12;
 
 class ServerDoubt : public servertest::ClusterTest {
 public:
@@ -91,7 +91,7 @@ public:
     void ShowFrame(const QString& name)
     {
         doc = std::make_unique<CKalvorDoc>();
-        payrolltest::BuildMonthReadyBase(*doc, dir.path(), name, kEmployees);
+        payrolltest::BuildMonthReadyBase(*doc, dir.path(), name, kDoubtBaseEmployees);
         frame = std::make_unique<CMainFrame>(doc.get(), &registry);
         frame->resize(1024, 768);
         ASSERT_TRUE(ShowActive(frame.get()));

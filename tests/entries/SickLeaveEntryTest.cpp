@@ -12,7 +12,7 @@ namespace ib = kalvor::infobase;
 
 namespace {
 
-ib::SickLeaveSheet Sheet(int startDay, int endDay, int year = 2011)
+ib::SickLeaveSheet AprilSheet(int startDay, int endDay, int year = 2011)
 {
     ib::SickLeaveSheet sheet;
     sheet.dBegin = std::uint8_t(startDay);
@@ -35,7 +35,7 @@ std::vector<int> StartDays(const ib::LineArray<ib::SickLeaveSheet>& array)
 
 TEST(SickLeaveFields, TypedTextsFollowTheFieldsRules)
 {
-    ib::SickLeaveSheet sheet = Sheet(4, 12);
+    ib::SickLeaveSheet sheet = AprilSheet(4, 12);
     sheet.alg = 1;
     sheet.dn = 7 * 60 + 30;
     en::SickLeaveSheetForm form = en::ShowSickLeaveSheet(sheet);
@@ -102,7 +102,7 @@ TEST(SickLeaveFields, TypedTextsFollowTheFieldsRules)
     EXPECT_FALSE(en::IsKeptSickLeaveSheet(sheet));
 
     // Filled fields only: empty texts, unticked boxes and no date leave the sheet.
-    ib::SickLeaveSheet group = Sheet(4, 12);
+    ib::SickLeaveSheet group = AprilSheet(4, 12);
     group.vid = 4;
     group.procent = 80;
     en::SickLeaveSheetForm filled;
@@ -118,25 +118,26 @@ TEST(SickLeaveSplice, SheetsWithoutAnEndVanishAndTheArrayStaysWhole)
     ib::CInfoBase base;
     base.AllocateTables(3);
     base.bln.allocate(3, 6);
-    base.bln.replaceRun(1, en::SickLeaveSheets{Sheet(1, 2), Sheet(3, 4)});
-    base.bln.replaceRun(2, en::SickLeaveSheets{Sheet(5, 6)});
-    base.bln.replaceRun(3, en::SickLeaveSheets{Sheet(7, 8)});
+    base.bln.replaceRun(1, en::SickLeaveSheets{AprilSheet(1, 2), AprilSheet(3, 4)});
+    base.bln.replaceRun(2, en::SickLeaveSheets{AprilSheet(5, 6)});
+    base.bln.replaceRun(3, en::SickLeaveSheets{AprilSheet(7, 8)});
 
     // First slot: a sheet whose end was cleared goes; a new one joins.
-    ASSERT_TRUE(en::StoreSickLeaveSheets(base, 1, {Sheet(1, 2), Sheet(3, 0), Sheet(9, 10), Sheet(11, 12)}, {}));
+    ASSERT_TRUE(en::StoreSickLeaveSheets(
+        base, 1, {AprilSheet(1, 2), AprilSheet(3, 0), AprilSheet(9, 10), AprilSheet(11, 12)}, {}));
     EXPECT_EQ(StartDays(base.bln), (std::vector<int>{1, 9, 11, 5, 7, 0}));
     EXPECT_EQ(base.bln.first(2), 3);
     EXPECT_EQ(base.bln.first(3), 4);
     // Middle slot grows into the last free row.
-    ASSERT_TRUE(en::StoreSickLeaveSheets(base, 2, {Sheet(5, 6), Sheet(13, 14)}, {}));
+    ASSERT_TRUE(en::StoreSickLeaveSheets(base, 2, {AprilSheet(5, 6), AprilSheet(13, 14)}, {}));
     EXPECT_EQ(StartDays(base.bln), (std::vector<int>{1, 9, 11, 5, 13, 7}));
     // The array is full.
     const auto full = base.bln;
-    EXPECT_FALSE(en::StoreSickLeaveSheets(base, 3, {Sheet(7, 8), Sheet(15, 16)}, {}));
+    EXPECT_FALSE(en::StoreSickLeaveSheets(base, 3, {AprilSheet(7, 8), AprilSheet(15, 16)}, {}));
     EXPECT_EQ(base.bln.lines, full.lines);
     EXPECT_EQ(base.bln.index, full.index);
     // The last slot loses its sheet: its count becomes 0 and the row is zeroed.
-    ASSERT_TRUE(en::StoreSickLeaveSheets(base, 3, {Sheet(7, 0)}, {}));
+    ASSERT_TRUE(en::StoreSickLeaveSheets(base, 3, {AprilSheet(7, 0)}, {}));
     EXPECT_EQ(base.bln.count(3), 0);
     EXPECT_EQ(StartDays(base.bln), (std::vector<int>{1, 9, 11, 5, 13, 0}));
 
@@ -145,7 +146,7 @@ TEST(SickLeaveSplice, SheetsWithoutAnEndVanishAndTheArrayStaysWhole)
     many.AllocateTables(1);
     many.bln.allocate(1, 14);
     en::SickLeaveSheets twelve;
-    for (int day = 1; day <= 12; ++day) twelve.push_back(Sheet(day, day));
+    for (int day = 1; day <= 12; ++day) twelve.push_back(AprilSheet(day, day));
     many.bln.replaceRun(1, twelve);
     en::EmployeeLines<ib::SickLeaveSheet> taken = en::TakeSickLeaveSheets(many, 1);
     ASSERT_EQ(taken.shown.size(), 10u);
@@ -161,7 +162,7 @@ TEST(SickLeaveChildCare, TheAllowanceTakesTheFirstFreePermanentPayment)
     rec.postDopl[0].kod = 30;
     rec.postDopl[1].kod = 45;
     rec.postDopl[2].procent = 77; // a free entry is cleared before it is used
-    ib::SickLeaveSheet sheet = Sheet(18, 30, 2008);
+    ib::SickLeaveSheet sheet = AprilSheet(18, 30, 2008);
     sheet.vid = 5;
     EXPECT_EQ(en::KeepChildCareAllowance(rec, sheet, 456'300), 2);
     EXPECT_EQ(rec.postDopl[2].kod, 169);
@@ -196,7 +197,7 @@ TEST(SickLeaveChildCare, TheAllowanceTakesTheFirstFreePermanentPayment)
 TEST(SickLeaveGrids, TwelveMonthsAndTwoYearsWorkedByHand)
 {
     // Twelve months before a sheet of April 2010: 20 days at 30,000 each.
-    ib::SickLeaveSheet sheet = Sheet(5, 9, 2010);
+    ib::SickLeaveSheet sheet = AprilSheet(5, 9, 2010);
     sheet.procent = 80;
     kalvor::SickLeaveTables tables;
     tables.periodMonths = 12;
@@ -223,7 +224,7 @@ TEST(SickLeaveGrids, TwelveMonthsAndTwoYearsWorkedByHand)
 
     // Two calendar years before a sheet of 2011: 2009 and 2010, the first
     // year above the cap of 415,000.
-    sheet = Sheet(4, 12, 2011);
+    sheet = AprilSheet(4, 12, 2011);
     tables = kalvor::SickLeaveTables{};
     tables.periodMonths = 24;
     for (int i = 0; i < 24; ++i)

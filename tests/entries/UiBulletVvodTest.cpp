@@ -36,8 +36,6 @@ using namespace entrytest;
 namespace ib = kalvor::infobase;
 namespace en = kalvor::entries;
 
-QString Money(double kopecks) { return kalvor::FormatFixed(kopecks / 100.0, 2); }
-
 // The demo's archive starts in 2010: every sheet of 2011 averaged over 2009
 // and 2010 gets a hint, no box, when it is computed.
 const QString kNo2009 =

@@ -24,9 +24,11 @@
 #include "platform/WorkingFolder.h"
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/CMainFrame.h"
-#include "shell/ui/TypedInput.h"
 #include "shell/ui/CPrnEditDlg.h"
 #include "shell/ui/CommandRegistry.h"
+#include "shell/ui/TypedInput.h"
+#include "support/CodePages.h"
+#include "support/FileBytes.h"
 #include "values/Clock.h"
 
 #include <gtest/gtest.h>
@@ -45,15 +47,10 @@
 namespace ib = kalvor::infobase;
 using namespace kalvor;
 
+using kalvor::testsupport::FileBytes;
+using kalvor::testsupport::Oem;
+
 namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray Oem(const QString& text) { return codepage::toCp866(text); }
 
 // A text as an RTF document holds it: windows-1251 with the upper half escaped.
 QByteArray Rtf(const QString& text)
@@ -220,7 +217,7 @@ TEST_F(UiEntryPrintViews, StatementsPrintTheFlaggedSheetAndNote)
     ASSERT_TRUE(PrintWithEnter());
     EXPECT_TRUE(Messages().isEmpty()) << Messages().toStdString();
     EXPECT_EQ(dialogs, 1);
-    QByteArray printed = ReadFile(Printed());
+    QByteArray printed = FileBytes(Printed());
     EXPECT_TRUE(printed.contains("     3429.48|")) << printed.constData();
     EXPECT_TRUE(printed.contains(Oem(QStringLiteral("Расчетный период"))));
 
@@ -228,14 +225,14 @@ TEST_F(UiEntryPrintViews, StatementsPrintTheFlaggedSheetAndNote)
     ASSERT_TRUE(PrintWithEnter());
     EXPECT_TRUE(Messages().isEmpty()) << Messages().toStdString();
     EXPECT_EQ(dialogs, 2);
-    printed = ReadFile(Printed());
+    printed = FileBytes(Printed());
     EXPECT_TRUE(printed.contains("    11038.72|")) << printed.constData();
 
     // Cash orders of the vacation note: one order.
     SetField(IdOutputModeField, QStringLiteral("2"));
     ASSERT_TRUE(PrintWithEnter());
     EXPECT_EQ(dialogs, 3);
-    EXPECT_EQ(ReadFile(Printed()).count(Oem(QStringLiteral("РАСХОДНЫЙ  КАССОВЫЙ  ОРДЕР"))), 1);
+    EXPECT_EQ(FileBytes(Printed()).count(Oem(QStringLiteral("РАСХОДНЫЙ  КАССОВЫЙ  ОРДЕР"))), 1);
 }
 
 // The statement's run ends with the line naming its report and how the
@@ -300,13 +297,13 @@ TEST_F(UiEntryPrintViews, SickLeaveRegisterOpensInTheViewer)
     ASSERT_TRUE(PrintWithEnter());
     EXPECT_TRUE(Messages().isEmpty()) << Messages().toStdString();
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(Viewed()); }, 10'000));
-    const QString rtf = QString::fromUtf8(ReadFile(Viewed()));
+    const QString rtf = QString::fromUtf8(FileBytes(Viewed()));
     // Named after the register and the month, the form of no other print.
     EXPECT_EQ(rtf,
               QFileInfo(folder + doc->infoBase.baseName + QStringLiteral("-BolReg-2011-04.rtf")).absoluteFilePath());
     EXPECT_EQ(ScreenText(View(), QStringLiteral("outcome")),
               QStringLiteral("Записан файл %1, открыт в программе просмотра").arg(rtf));
-    const QByteArray bytes = ReadFile(rtf);
+    const QByteArray bytes = FileBytes(rtf);
     EXPECT_TRUE(bytes.startsWith("{\\rtf"));
     EXPECT_TRUE(bytes.contains(Rtf(QStringLiteral("Пахомов"))));
     EXPECT_TRUE(bytes.contains(Rtf(QStringLiteral("Хохлова"))));
@@ -339,7 +336,7 @@ TEST_F(UiEntryPrintViews, EmployeesMarkedInTheHelpListStartTheRegisterAlone)
     ASSERT_TRUE(WaitFor([&] { return !view->Running() && view->control(IdStartButton)->isEnabled(); }, 60'000));
     EXPECT_TRUE(Messages().isEmpty()) << Messages().toStdString();
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(Viewed()); }, 10'000));
-    const QByteArray bytes = ReadFile(QString::fromUtf8(ReadFile(Viewed())));
+    const QByteArray bytes = FileBytes(QString::fromUtf8(FileBytes(Viewed())));
     EXPECT_TRUE(bytes.contains(Rtf(QStringLiteral("Пахомов"))));
     EXPECT_FALSE(bytes.contains(Rtf(QStringLiteral("Хохлова"))));
 }
@@ -350,13 +347,13 @@ TEST_F(UiEntryPrintViews, NoteCalculationsPrintWithTheNoteOnlyWhenAsked)
     ASSERT_TRUE(PrintWithEnter());
     EXPECT_TRUE(Messages().isEmpty()) << Messages().toStdString();
     EXPECT_EQ(dialogs, 1);
-    const QByteArray calculationOnly = ReadFile(Printed());
+    const QByteArray calculationOnly = FileBytes(Printed());
     ASSERT_FALSE(calculationOnly.isEmpty());
 
     SetField(COtpuskRgsPrintView::kFirstPageField, QStringLiteral("1"));
     ASSERT_TRUE(PrintWithEnter());
     EXPECT_EQ(dialogs, 2);
-    const QByteArray withNote = ReadFile(Printed());
+    const QByteArray withNote = FileBytes(Printed());
     EXPECT_GT(withNote.size(), calculationOnly.size());
     EXPECT_TRUE(withNote.contains(calculationOnly.left(200)) || withNote.endsWith(calculationOnly.right(200)));
 }

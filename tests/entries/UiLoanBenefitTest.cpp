@@ -19,9 +19,7 @@ using namespace entrytest;
 
 namespace {
 
-// A loan of 27,000.00 at 3,000.00 a month; his month's pay is one entered
-// row of piece work, 19,971.17.
-constexpr int kLoanDebtor = 117;
+// kLoanDebtor's month's pay is one entered row of piece work, 19,971.17.
 
 class LoanBenefit : public DemoEntryWorld {
 protected:

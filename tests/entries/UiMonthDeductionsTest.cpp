@@ -32,7 +32,6 @@ namespace {
 // The demo firm's employees of these screens.
 constexpr int kAlimonyPayer = 142; // alimony 25 %, postal table 17
 constexpr int kCreditorDebtor = 131; // a writ of 2,000 roubles in favour of a creditor
-constexpr int kLoanDebtor = 117; // a loan of 27,000 at 3,000 a month
 constexpr int kStagedLoanDebtor = 134; // 10,000: two months at 2,000, six at 1,000
 constexpr int kTwoBanks = 137; // the rest to one bank, 5,000 to another
 

@@ -40,8 +40,6 @@ using namespace entrytest;
 
 namespace ib = kalvor::infobase;
 
-QString Money(double kopecks) { return kalvor::FormatFixed(kopecks / 100.0, 2); }
-
 class VacationScreen : public entrytest::DemoEntryWorld {
 protected:
     COtpuskVvodView* Open()

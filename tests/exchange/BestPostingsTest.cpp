@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/Db.h"
 #include "summaries/SummaryHelpers.h"
+#include "support/CodePages.h"
 #include "support/DemoDocument.h"
 #include "support/MonthRun.h"
 #include "support/TestFixture.h"
@@ -30,9 +31,9 @@ using namespace kalvor;
 using namespace kalvor::exchange;
 using namespace kalvor::infobase;
 
-namespace {
+using kalvor::testsupport::Ansi;
 
-QByteArray Ansi(const QString& text) { return codepage::toCp1251(text); }
+namespace {
 
 // ---------------------------------------------------------------- fields
 

@@ -10,7 +10,11 @@
 #include "platform/CodePage.h"
 #include "platform/Db.h"
 #include "platform/TaskThread.h"
+#include "support/CodePages.h"
+#include "support/FileBytes.h"
+#include "support/FixtureToday.h"
 #include "support/OfficeConvert.h"
+#include "support/RecordingMessenger.h"
 #include "support/TestFixture.h"
 #include "values/Clock.h"
 #include "values/Values.h"
@@ -33,20 +37,11 @@ using namespace kalvor::testsupport;
 
 namespace {
 
-const QDate kToday(2026, 3, 20);
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray Ansi(const QString& text) { return codepage::toCp1251(text); }
 QByteArray Pad(const QByteArray& text, int width) { return text.leftJustified(width, ' ', true); }
 
 QByteArray U16(unsigned v) { return QByteArray(1, char(v & 0xFF)) + char(v >> 8); }
 
-// Header and descriptors of a table of C fields, written on kToday.
+// Header and descriptors of a table of C fields, written on kFixtureToday.
 QByteArray TableHead(unsigned count, const std::vector<std::pair<const char*, int>>& fields)
 {
     int recordLength = 1;
@@ -186,7 +181,7 @@ protected:
         for (const QByteArray& values : valueLists)
             dbf.Open("INSERT INTO " + Ansi(name) + " (tabel,grup,otdel,fio," + columns + ") VALUES ('" +
                      QByteArray::number(tabN(1)) + "','2','3','x'," + values + ")");
-        dbf.Commit(kToday);
+        dbf.Commit(kFixtureToday);
     }
 
     void reloadFirst() { LoadEmployee(base(), 1); }
@@ -194,22 +189,7 @@ protected:
     QTemporaryDir dir;
     PayrollDoc doc;
     FixtureBase fx;
-    ScopedToday today{kToday};
-};
-
-// The boxes a worker shows, written down.
-class RecordingMessenger : public exchange::ExchangeMessenger {
-public:
-    void ShowError(const QString& text) const override { shown << text; }
-    void ShowInformation(const QString& text) const override { shown << text; }
-    void ShowDbError(const db::DbError& error) const override { shown << error.message(); }
-    void ShowMessage(const QString& text) const override { shown << text; }
-    bool AskYesNo(const QString& text) const override
-    {
-        shown << text;
-        return false;
-    }
-    mutable QStringList shown;
+    ScopedToday today{kFixtureToday};
 };
 
 } // namespace

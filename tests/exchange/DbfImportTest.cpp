@@ -6,6 +6,7 @@
 #include "infobase/InfoBaseDb.h"
 #include "platform/CDbf.h"
 #include "platform/CodePage.h"
+#include "support/FixtureToday.h"
 #include "support/TestFixture.h"
 #include "values/Clock.h"
 #include "values/Values.h"
@@ -21,9 +22,9 @@ using kalvor::exchange::ImportDbfConstInfo;
 using kalvor::exchange::ParseDbfDate;
 using kalvor::exchange::RebuildIndexAfterImport;
 
-namespace {
+using kalvor::testsupport::kFixtureToday;
 
-const QDate kToday(2026, 3, 20);
+namespace {
 
 struct DateCase {
     const char* text;
@@ -157,7 +158,7 @@ protected:
     QTemporaryDir dir;
     PayrollDoc source, target;
     FixtureBase fx;
-    ScopedToday today{kToday};
+    ScopedToday today{kFixtureToday};
 };
 
 } // namespace
@@ -231,7 +232,7 @@ TEST_F(DbfImportTest, ANewNumberMetTwiceIsCreatedOnceAndThenUpdated)
             QStringLiteral("INSERT INTO twice.dbf (tabel,grup,otdel,fio,oklad,inn,priem_dat1,uv_dat1,rojd_data) VALUES "
                            "('77','','','','30000.50','123456789012','15.06.12','31.02.12','29.02.88')")));
         table.Open("INSERT INTO twice.dbf (tabel,fio) VALUES ('9000','X')");
-        table.Commit(kToday);
+        table.Commit(kFixtureToday);
     }
     int created = 0, listChanged = 0;
     EXPECT_EQ(import(out(QStringLiteral("twice.dbf")), created, listChanged), 2);
@@ -268,7 +269,7 @@ TEST_F(DbfImportTest, ExtensionAndEmptyTable)
     {
         dbf::CDbf table(dir.filePath(QStringLiteral("out")));
         exchange::CreateDbfTable(exchange::DbfConstInfo, QStringLiteral("empty.dbf"), table);
-        table.Commit(kToday);
+        table.Commit(kFixtureToday);
     }
     EXPECT_EQ(import(out(QStringLiteral("EMPTY")), created, listChanged), exchange::kDbfNoTable);
 }
@@ -283,7 +284,7 @@ TEST_F(DbfImportTest, RowsOfNewEmployeesBeyondAFullBaseAreSkippedAndNotCounted)
             table.Open(codepage::toCp1251(
                 QStringLiteral("INSERT INTO many.dbf (tabel,fio) VALUES ('%1','Работник%1 Имя Отчество')")
                     .arg(100 + i)));
-        table.Commit(kToday);
+        table.Commit(kFixtureToday);
     }
     QStringList shown;
     exchange::DbfRunControl control;
@@ -332,7 +333,7 @@ TEST_F(DbfImportTest, RowsWithImpossibleNumbersAreRefusedWholeAndNamed)
             table.Open(codepage::toCp1251(
                 QStringLiteral("INSERT INTO hostile.dbf (tabel,fio,%1) VALUES ('%2','Другой Имя Отчество','%3')")
                     .arg(QLatin1String(row.column), QLatin1String(row.tabel), QLatin1String(row.value))));
-        table.Commit(kToday);
+        table.Commit(kFixtureToday);
     }
     QStringList shown;
     exchange::DbfRunControl control;

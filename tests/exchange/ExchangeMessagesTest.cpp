@@ -134,7 +134,7 @@ TEST(ExchangeMessages, OneCodeGivesDifferentTextsInTheTwoFamilies)
 namespace {
 
 // Records the boxes a worker asks for, and on which thread they are shown.
-class RecordingMessenger : public kalvor::exchange::ExchangeMessenger {
+class ThreadWatchingMessenger : public kalvor::exchange::ExchangeMessenger {
 public:
     void ShowError(const QString& text) const override
     {
@@ -164,7 +164,7 @@ struct ReporterRun {
     QString failure;
 };
 
-ReporterRun RunReporter(const RecordingMessenger& messenger, ExchangeCodeFamily family,
+ReporterRun RunReporter(const ThreadWatchingMessenger& messenger, ExchangeCodeFamily family,
                         kalvor::exchange::ExchangeWriter writer)
 {
     TaskThread thread;
@@ -185,7 +185,7 @@ ReporterRun RunReporter(const RecordingMessenger& messenger, ExchangeCodeFamily 
 TEST(ExchangeReporter, FailuresAreShownOnceOnTheUserInterfaceThreadAndEndAsThePartSays)
 {
     {
-        RecordingMessenger messenger;
+        ThreadWatchingMessenger messenger;
         const ReporterRun run =
             RunReporter(messenger, ExchangeCodeFamily::FilePart, [](TaskContext&) { return TaskOutcome(-3); });
         EXPECT_EQ(run.result, kp::TASK_DONE);
@@ -193,7 +193,7 @@ TEST(ExchangeReporter, FailuresAreShownOnceOnTheUserInterfaceThreadAndEndAsThePa
         EXPECT_TRUE(messenger.onGuiThread);
     }
     {
-        RecordingMessenger messenger;
+        ThreadWatchingMessenger messenger;
         const ReporterRun run = RunReporter(messenger, ExchangeCodeFamily::WholeTable, [](TaskContext&) -> TaskOutcome {
             throw kalvor::TextError(QStringLiteral("Ошибка чтения файла"));
         });
@@ -201,7 +201,7 @@ TEST(ExchangeReporter, FailuresAreShownOnceOnTheUserInterfaceThreadAndEndAsThePa
         EXPECT_EQ(messenger.errors, QStringList{QStringLiteral("Ошибка чтения файла")});
     }
     {
-        RecordingMessenger messenger;
+        ThreadWatchingMessenger messenger;
         const ReporterRun run = RunReporter(messenger, ExchangeCodeFamily::WholeTable, [](TaskContext&) -> TaskOutcome {
             throw kalvor::db::DbError(0x80040E14u, QStringLiteral("no such table: dbo.konst"), QString(), QString());
         });
@@ -212,7 +212,7 @@ TEST(ExchangeReporter, FailuresAreShownOnceOnTheUserInterfaceThreadAndEndAsThePa
         EXPECT_TRUE(messenger.onGuiThread);
     }
     {
-        RecordingMessenger messenger;
+        ThreadWatchingMessenger messenger;
         const ReporterRun run = RunReporter(messenger, ExchangeCodeFamily::WholeTable, [](TaskContext&) -> TaskOutcome {
             throw std::runtime_error("unexpected");
         });
@@ -222,7 +222,7 @@ TEST(ExchangeReporter, FailuresAreShownOnceOnTheUserInterfaceThreadAndEndAsThePa
     }
     {
         // Results of the protocol pass as they are.
-        RecordingMessenger messenger;
+        ThreadWatchingMessenger messenger;
         const ReporterRun run = RunReporter(messenger, ExchangeCodeFamily::FilePart, [](TaskContext&) {
             return TaskOutcome(kp::TASK_FILE_ERROR, kp::FILE_ERROR_OPEN);
         });
@@ -234,7 +234,7 @@ TEST(ExchangeReporter, FailuresAreShownOnceOnTheUserInterfaceThreadAndEndAsThePa
 
 TEST(ExchangeReporter, AStoppedRunDoesNotWaitForItsBox)
 {
-    RecordingMessenger messenger;
+    ThreadWatchingMessenger messenger;
     TaskThread thread;
     bool ended = false;
     int result = -1;

@@ -5,6 +5,8 @@
 #include "infobase/InfoBaseDb.h"
 #include "payroll/PayrollDocument.h"
 #include "platform/CodePage.h"
+#include "support/FileBytes.h"
+#include "support/FixtureToday.h"
 #include "support/TestFixture.h"
 #include "values/Clock.h"
 #include "values/Messages.h"
@@ -21,15 +23,10 @@ using kalvor::exchange::KodDbfPath;
 using kalvor::exchange::ReadKodDbf;
 using kalvor::exchange::WriteKodDbf;
 
+using kalvor::testsupport::FileBytes;
+using kalvor::testsupport::kFixtureToday;
+
 namespace {
-
-const QDate kToday(2026, 3, 20);
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
 {
@@ -115,7 +112,7 @@ protected:
     QTemporaryDir dir;
     QString folder;
     PayrollDoc doc;
-    ScopedToday today{kToday};
+    ScopedToday today{kFixtureToday};
 };
 
 } // namespace

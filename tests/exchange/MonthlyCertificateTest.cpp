@@ -11,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "platform/DocumentOpener.h"
 #include "platform/WorkingFolder.h"
+#include "support/SourceFolders.h"
 #include "support/TestFixture.h"
 #include "values/Clock.h"
 #include "values/Values.h"
@@ -27,9 +28,9 @@ using namespace kalvor::exchange;
 using kalvortest::PagesOf;
 using kalvortest::PrintedPage;
 
-namespace {
+using kalvor::testsupport::kSourceData;
 
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
+namespace {
 
 u16 packed(int day, int month, int year) { return PackedDate::make(day, month, year).value; }
 

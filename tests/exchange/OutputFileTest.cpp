@@ -9,6 +9,7 @@
 #include "infobase/InfoBaseDb.h"
 #include "platform/CodePage.h"
 #include "platform/Db.h"
+#include "support/RecordingMessenger.h"
 #include "support/SlotArrays.h"
 #include "support/TestFixture.h"
 #include "values/Messages.h"
@@ -27,9 +28,11 @@ using namespace kalvor;
 using namespace kalvor::exchange;
 using namespace kalvor::infobase;
 
+using kalvor::testsupport::RecordingMessenger;
+
 namespace {
 
-AccrualRow Row(int code, double roubles, int shop = 0)
+AccrualRow MarchRow(int code, double roubles, int shop = 0)
 {
     AccrualRow row;
     row.kod = u16(code);
@@ -69,11 +72,11 @@ protected:
             rec.head.tarifSdel.rub = u16(98);
             rec.head.tarifSdel.thou = u16(5 + i);
             rec.rows = {};
-            rec.rows[0] = Row(4, 1'000, 0); // piece-work entry of the own shop
-            rec.rows[1] = Row(1, 20'000);
-            rec.rows[2] = Row(4, 12'345.67 + i);
-            rec.rows[3] = Row(35, 1'500); // not for the output file
-            rec.rows[4] = Row(16, 250.50, 7);
+            rec.rows[0] = MarchRow(4, 1'000, 0); // piece-work entry of the own shop
+            rec.rows[1] = MarchRow(1, 20'000);
+            rec.rows[2] = MarchRow(4, 12'345.67 + i);
+            rec.rows[3] = MarchRow(35, 1'500); // not for the output file
+            rec.rows[4] = MarchRow(16, 250.50, 7);
             base.shortNameOf(entry.slot) = QString::fromUtf16(names[i]);
             base.shopOf(entry.slot) = u8(1 + i);
             EmployeeAttributes& attr = base.attributesOf(entry.slot);
@@ -183,7 +186,7 @@ TEST_F(OutputFileRun, ThirtySlotsAtMostAndTheCutNamed)
     CInfoBase& base = doc.infoBase;
     const int slot = base.list[0].slot;
     LoadEmployee(base, slot);
-    for (int i = 2; i < 40; ++i) base.current.rows[std::size_t(i)] = Row(4, i);
+    for (int i = 2; i < 40; ++i) base.current.rows[std::size_t(i)] = MarchRow(4, i);
     SaveProizvZarpByRec(base, slot, 1);
     OutputFileOutcome outcome;
     const QString path = folder + QStringLiteral("many.dbf");
@@ -314,21 +317,6 @@ TEST_F(OutputFileRun, RefusedFilesAndSelections)
     EXPECT_EQ(Run(OutputFileWrite, folder + QStringLiteral("new.dbf")), OUTPUT_FILE_NO_TEMPLATE);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("new.dbf")));
 }
-
-// The messages the workers show.
-class RecordingMessenger : public ExchangeMessenger {
-public:
-    void ShowError(const QString& text) const override { shown << text; }
-    void ShowInformation(const QString& text) const override { shown << text; }
-    void ShowDbError(const db::DbError&) const override { shown << QStringLiteral("db"); }
-    void ShowMessage(const QString& text) const override { shown << text; }
-    bool AskYesNo(const QString& text) const override
-    {
-        shown << text;
-        return false;
-    }
-    mutable QStringList shown;
-};
 
 QStringList RunWorker(KalvorDocData& doc, const VirabTaskParams& params, bool read)
 {

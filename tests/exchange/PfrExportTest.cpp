@@ -9,6 +9,9 @@
 #include "infobase/InfoBaseDb.h"
 #include "platform/CodePage.h"
 #include "reports/social/PensionXml.h"
+#include "support/CodePages.h"
+#include "support/FileBytes.h"
+#include "support/FixtureToday.h"
 #include "support/TestFixture.h"
 #include "values/Clock.h"
 #include "values/Messages.h"
@@ -24,17 +27,11 @@ using namespace kalvor;
 using namespace kalvor::exchange;
 using namespace kalvor::infobase;
 
+using kalvor::testsupport::Ansi;
+using kalvor::testsupport::FileBytes;
+using kalvor::testsupport::kFixtureToday;
+
 namespace {
-
-const QDate kToday(2026, 3, 20);
-
-QByteArray Ansi(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Readable form of windows-1251 bytes for the failure messages.
 std::string Text(const QByteArray& bytes) { return codepage::fromCp1251(bytes).toStdString(); }
@@ -219,18 +216,19 @@ TEST(PfrPackHeads, TextHeadsOfTheFourFormats)
         Ansi("\"ПАЧК\",3,\"ОПИСЬ\",\"ОП61\",\"20/03/2026\",1,2011,\"НР\",\"\",\"\",\"ИСХД\",\"\",0,2011,"
              "1525.50,1500.00,123.45,50.05,0.00,0,0\r\n");
 
-    EXPECT_EQ(PfrTextHead(PfrSzv42, 3, 2011, totals, PfrRecordType(PfrYear, PfrSzv42), 5, firm, kToday),
+    EXPECT_EQ(PfrTextHead(PfrSzv42, 3, 2011, totals, PfrRecordType(PfrYear, PfrSzv42), 5, firm, kFixtureToday),
               Ansi("\"ЗГЛВ\",\"04.00\",\"АРМ 'Кальвор'\",\"35.8\"\r\n") + employer + "3525000001,352501001," + name +
                   inventory + Ansi("\"ТИПД\",\"ИНДС\",5\r\n"));
-    EXPECT_EQ(PfrTextHead(PfrSzv41, 3, 2011, totals, PfrRecordType(PfrYear, PfrSzv41), 5, firm, kToday),
+    EXPECT_EQ(PfrTextHead(PfrSzv41, 3, 2011, totals, PfrRecordType(PfrYear, PfrSzv41), 5, firm, kFixtureToday),
               Ansi("\"ЗГЛВ\",\"04.00\",\"АРМ 'Кальвор'\",\"35.8\"\r\n") + employer + "3525000001,352501001," + name +
                   inventory + Ansi("\"ТИПД\",\"ИН42\",5\r\n"));
-    EXPECT_EQ(PfrTextHead(PfrOazis4, 3, 2011, totals, PfrRecordType(PfrQuarter1, PfrOazis4), 2, firm, kToday),
+    EXPECT_EQ(PfrTextHead(PfrOazis4, 3, 2011, totals, PfrRecordType(PfrQuarter1, PfrOazis4), 2, firm, kFixtureToday),
               Ansi("\"ЗГЛВ\",\"04.00\"\r\n") + employer + name + Ansi("\"ПАЧК\",3,\"20/03/2026\",1\r\n") +
                   Ansi("\"ТИПД\",\"ИН42\",2\r\n"));
-    EXPECT_EQ(PfrTextHead(PfrOazis3, 1, 2011, totals, PfrRecordType(PfrQuestionnaires, PfrOazis3), 4, firm, kToday),
-              Ansi("\"ЗГЛВ\",\"03.00\",\"АРМ 'Кальвор'\",\"35.8\"\r\n") + employer + name +
-                  Ansi("\"ПАЧК\",1,\"20/03/2026\",1\r\n") + Ansi("\"ТИПД\",\"АНКТ\",4\r\n"));
+    EXPECT_EQ(
+        PfrTextHead(PfrOazis3, 1, 2011, totals, PfrRecordType(PfrQuestionnaires, PfrOazis3), 4, firm, kFixtureToday),
+        Ansi("\"ЗГЛВ\",\"03.00\",\"АРМ 'Кальвор'\",\"35.8\"\r\n") + employer + name +
+            Ansi("\"ПАЧК\",1,\"20/03/2026\",1\r\n") + Ansi("\"ТИПД\",\"АНКТ\",4\r\n"));
 }
 
 // ------------------------------------------------------------- runs on a base
@@ -367,7 +365,7 @@ protected:
     QTemporaryDir dir;
     PayrollDoc doc;
     FixtureBase fx;
-    ScopedToday today{kToday};
+    ScopedToday today{kFixtureToday};
 };
 
 TEST_F(PfrExportRunTest, QuestionnairePackInFormatFour)

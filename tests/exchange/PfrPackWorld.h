@@ -10,6 +10,8 @@
 
 #include "infobase/InfoBaseDb.h"
 #include "platform/CodePage.h"
+#include "support/CodePages.h"
+#include "support/FileBytes.h"
 #include "support/TestFixture.h"
 #include "values/Clock.h"
 
@@ -28,13 +30,8 @@ using namespace kalvor;
 using namespace kalvor::exchange;
 using namespace payrolltest;
 
-inline QByteArray Ansi(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
-
-inline QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using kalvor::testsupport::Ansi;
+using kalvor::testsupport::FileBytes;
 
 // The pension parts and their tables: the insurance part by table 3 (20 %)
 // or, for the younger age group, table 4 (16 %); the funded part by table 5

@@ -10,6 +10,7 @@
 
 #include "infobase/InfoBaseDb.h"
 #include "platform/CodePage.h"
+#include "support/CodePages.h"
 #include "support/TestFixture.h"
 #include "values/Messages.h"
 
@@ -23,9 +24,9 @@ using namespace kalvor;
 using namespace kalvor::exchange;
 using namespace kalvor::infobase;
 
-namespace {
+using kalvor::testsupport::Ansi;
 
-QByteArray Ansi(const QString& text) { return codepage::toCp1251(text); }
+namespace {
 
 // One analytics slot of a chart line: kind, option, number.
 struct Slot {

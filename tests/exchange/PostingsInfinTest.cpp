@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/Db.h"
 #include "print/PrintOutput.h"
+#include "support/CodePages.h"
 #include "support/TestFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,9 @@ using namespace kalvor;
 using namespace kalvor::exchange;
 using namespace kalvor::infobase;
 
-namespace {
+using kalvor::testsupport::Ansi;
 
-QByteArray Ansi(const QString& text) { return codepage::toCp1251(text); }
+namespace {
 
 TEST(InfinAmount, RoublesCommaAndTwoDigitsOfKopecks)
 {
@@ -452,7 +453,9 @@ TEST_F(InfinPostings, TheLoaderCommandRunsAfterTheFileIsWritten)
 
 // ---------------------------------------------------------------- the worker
 
-class RecordingMessenger : public ExchangeMessenger {
+// Records every box, an error marked as one, and answers yes to every
+// question.
+class AgreeingMessenger : public ExchangeMessenger {
 public:
     void ShowError(const QString& text) const override { shown << QStringLiteral("error: ") + text; }
     void ShowInformation(const QString& text) const override { shown << text; }
@@ -477,7 +480,7 @@ struct OfferingPrompt : print::PrintCommandPrompt {
 
 QStringList RunExportWorker(PayrollDoc& doc, const PostingsTaskParams& params, OfferingPrompt& prompt)
 {
-    RecordingMessenger messenger;
+    AgreeingMessenger messenger;
     platform::TaskThread thread;
     bool ended = false;
     QObject::connect(&thread, &platform::TaskThread::done, [&](int, int, const QString&) { ended = true; });

@@ -6,6 +6,7 @@
 
 #include "infobase/InfoBaseDb.h"
 #include "platform/CodePage.h"
+#include "support/CodePages.h"
 #include "support/StoredBase.h"
 #include "support/TestFixture.h"
 #include "values/Clock.h"
@@ -21,9 +22,9 @@ using namespace kalvor;
 using namespace kalvor::exchange;
 using namespace kalvor::infobase;
 
-namespace {
+using kalvor::testsupport::Ansi;
 
-QByteArray Ansi(const QString& text) { return codepage::toCp1251(text); }
+namespace {
 
 // Ten records: two accruals and two deductions under one account and
 // analytics, an accrual of another sub-account, code 600 and a negative

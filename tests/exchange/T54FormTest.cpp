@@ -14,6 +14,7 @@
 #include "reports/social/SocialFormTexts.h"
 #include "support/DemoJanuary2012.h"
 #include "support/OfficeConvert.h"
+#include "support/SourceFolders.h"
 #include "support/TestFixture.h"
 #include "values/Clock.h"
 #include "values/Values.h"
@@ -36,8 +37,6 @@ using kalvortest::PrintedPage;
 using namespace kalvor::testsupport;
 
 namespace {
-
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
 
 double packed(int day, int month, int year) { return PackedDate::make(day, month, year).value; }
 double kop(double roubles) { return roubles * 100; }

@@ -9,6 +9,7 @@
 #include "platform/WorkingFolder.h"
 #include "print/FormsFile.h"
 #include "support/DemoDocument.h"
+#include "support/RecordingMessenger.h"
 #include "values/Clock.h"
 #include "values/Messages.h"
 
@@ -24,6 +25,8 @@ using namespace kalvor::exchange;
 using namespace kalvor::infobase;
 
 #ifdef KALVOR_DATA_DIR
+
+using kalvor::testsupport::RecordingMessenger;
 
 namespace {
 
@@ -180,22 +183,9 @@ TEST_F(TotalSums, TheTextPutsEachValueBeforeItsOffset)
     EXPECT_THROW(WriteTotalsText(totals, folder + QStringLiteral("no/such/totals.typ")), TextError);
 }
 
-// The messages of the worker, and the print command it offers (declined, so
-// the report stays as written).
-class RecordingMessenger : public ExchangeMessenger {
-public:
-    void ShowError(const QString& text) const override { shown << text; }
-    void ShowInformation(const QString& text) const override { shown << text; }
-    void ShowDbError(const db::DbError&) const override { shown << QStringLiteral("db"); }
-    void ShowMessage(const QString& text) const override { shown << text; }
-    bool AskYesNo(const QString& text) const override
-    {
-        shown << text;
-        return false;
-    }
-    mutable QStringList shown;
-};
-struct DecliningPrompt : print::PrintCommandPrompt {
+// The print command the worker offers, declined (so the report stays as
+// written); the last report offered is kept.
+struct DecliningLastReportPrompt : print::PrintCommandPrompt {
     std::optional<QString> ConfirmCommand(const QString& reportPath, const QString&) override
     {
         offered = reportPath;
@@ -206,7 +196,7 @@ struct DecliningPrompt : print::PrintCommandPrompt {
 
 TEST_F(TotalSums, TheWorkerShowsTheYearsTotalsThroughThePrintCommand)
 {
-    auto run = [&](RecordingMessenger& messenger, DecliningPrompt& prompt) {
+    auto run = [&](RecordingMessenger& messenger, DecliningLastReportPrompt& prompt) {
         platform::TaskThread thread;
         thread.start([&](platform::TaskContext& context) {
             return ItogSumThreadProc(context, platform::TaskThreadParams{}, doc, messenger, prompt);
@@ -220,7 +210,7 @@ TEST_F(TotalSums, TheWorkerShowsTheYearsTotalsThroughThePrintCommand)
     base().config.r_m1 = 0;
     base().config.r_m2 = 0;
     RecordingMessenger messenger;
-    DecliningPrompt prompt;
+    DecliningLastReportPrompt prompt;
     run(messenger, prompt);
     EXPECT_TRUE(messenger.shown.isEmpty()) << messenger.shown.join(QLatin1Char('|')).toStdString();
     const QString totalsFile = doc.FormWorkFile(QStringLiteral("Itogi"), base().config.reportingKey());
@@ -235,7 +225,7 @@ TEST_F(TotalSums, TheWorkerShowsTheYearsTotalsThroughThePrintCommand)
     base().config.r_m1 = 5;
     base().config.r_m2 = 3;
     RecordingMessenger refused;
-    DecliningPrompt notOffered;
+    DecliningLastReportPrompt notOffered;
     run(refused, notOffered);
     EXPECT_EQ(refused.shown, QStringList{QStringLiteral("ошибка в датах отчетного периода")});
     EXPECT_TRUE(notOffered.offered.isEmpty());

@@ -6,6 +6,7 @@
 
 #include "infobase/Bytes.h"
 #include "infobase/InfoBaseDb.h"
+#include "support/FileBytes.h"
 #include "support/SlotArrays.h"
 #include "support/TestFixture.h"
 #include "values/Messages.h"
@@ -24,13 +25,9 @@ using namespace kalvor;
 using namespace kalvor::infobase;
 using namespace kalvor::exchange;
 
-namespace {
+using kalvor::testsupport::FileBytes;
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+namespace {
 
 u32 U32At(const QByteArray& data, std::size_t offset)
 {

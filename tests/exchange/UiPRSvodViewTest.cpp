@@ -18,6 +18,7 @@
 #include "platform/CodePage.h"
 #include "platform/DocumentOpener.h"
 #include "shell/ui/CKalvorDoc.h"
+#include "support/DecliningPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -38,18 +39,9 @@ using kalvor::platform::TaskContext;
 using kalvor::platform::TaskOutcome;
 using kalvor::platform::TaskThread;
 
-namespace {
+using kalvor::testsupport::DecliningPrompt;
 
-// Answers the print command's question and remembers the reports offered.
-class DecliningPrompt : public kalvor::print::PrintCommandPrompt {
-public:
-    std::optional<QString> ConfirmCommand(const QString& reportPath, const QString&) override
-    {
-        offered << reportPath;
-        return std::nullopt;
-    }
-    QStringList offered;
-};
+namespace {
 
 // The summary view whose worker records what it got; with `runReal` it runs
 // the real worker with a prompt that declines to print.

@@ -15,6 +15,7 @@
 #include "platform/Db.h"
 #include "platform/DocumentOpener.h"
 #include "shell/ui/CKalvorDoc.h"
+#include "support/DecliningPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,9 @@
 
 namespace ib = kalvor::infobase;
 
-namespace {
+using kalvor::testsupport::DecliningPrompt;
 
-// Declines the print command and remembers the files offered.
-class DecliningPrompt : public kalvor::print::PrintCommandPrompt {
-public:
-    std::optional<QString> ConfirmCommand(const QString& reportPath, const QString&) override
-    {
-        offered << reportPath;
-        return std::nullopt;
-    }
-    QStringList offered;
-};
+namespace {
 
 class UiPostings1CDemo : public ::testing::Test {
 protected:

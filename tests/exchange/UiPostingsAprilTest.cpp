@@ -23,6 +23,8 @@
 #include "platform/DocumentOpener.h"
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/TaskView.h"
+#include "support/CodePages.h"
+#include "support/DecliningPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +41,12 @@
 
 namespace ib = kalvor::infobase;
 
+using kalvor::testsupport::Ansi;
+using kalvor::testsupport::DecliningPrompt;
+
 namespace {
 
 constexpr int kWithLaterRow = 104; // his May debt (915) waits among the rows of later months
-
-class DecliningPrompt : public kalvor::print::PrintCommandPrompt {
-public:
-    std::optional<QString> ConfirmCommand(const QString&, const QString&) override { return std::nullopt; }
-};
 
 // One employee's April as the base stores it: the month's rows added up by
 // code (carried balances and rows of no amount left out), and what decides
@@ -69,8 +69,6 @@ double Sum(const std::map<int, double>& byCode, bool (*take)(int))
     return total;
 }
 bool Accrual(int code) { return code < 700 && code != 600; }
-
-QByteArray Ansi(const QString& text) { return kalvor::codepage::toCp1251(text); }
 
 class UiPostingsApril : public ::testing::Test {
 protected:

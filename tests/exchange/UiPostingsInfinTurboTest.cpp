@@ -14,6 +14,7 @@
 #include "platform/DocumentOpener.h"
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/KalvorConfig.h"
+#include "support/DecliningPrompt.h"
 #include "values/Clock.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +29,9 @@
 
 namespace ib = kalvor::infobase;
 
-namespace {
+using kalvor::testsupport::DecliningPrompt;
 
-class RecordingPrompt : public kalvor::print::PrintCommandPrompt {
-public:
-    std::optional<QString> ConfirmCommand(const QString& reportPath, const QString&) override
-    {
-        offered << reportPath;
-        return std::nullopt;
-    }
-    QStringList offered;
-};
+namespace {
 
 class UiInfinTurboExport : public ::testing::Test {
 protected:
@@ -88,7 +81,7 @@ protected:
     QString folder;
     std::unique_ptr<CKalvorDoc> doc;
     std::unique_ptr<CEFuncProvodExportView> view;
-    RecordingPrompt prompt;
+    DecliningPrompt prompt;
     MessageRecorder recorder;
 };
 

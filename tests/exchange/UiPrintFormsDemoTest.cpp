@@ -17,6 +17,7 @@
 #include "platform/DocumentOpener.h"
 #include "platform/WorkingFolder.h"
 #include "shell/ui/CKalvorDoc.h"
+#include "support/FileBytes.h"
 #include "support/OfficeConvert.h"
 #include "values/Clock.h"
 
@@ -39,12 +40,6 @@ using namespace kalvor;
 using namespace kalvor::testsupport;
 
 namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The text of the document converted to PDF; empty when LibreOffice or
 // pdftotext is not installed. The PDF stays in the build folder under the
@@ -116,7 +111,7 @@ protected:
     bool DocumentViewed(const QString& document)
     {
         return WaitFor([&] { return QFile::exists(Viewed()); }, 10'000) &&
-               QString::fromUtf8(ReadFile(Viewed())) == QFileInfo(document).absoluteFilePath();
+               QString::fromUtf8(FileBytes(Viewed())) == QFileInfo(document).absoluteFilePath();
     }
     // The name of the first employee of a shop in the list.
     QString FirstOfShop(int shop)
@@ -174,7 +169,7 @@ TEST_F(UiPrintFormsDemo, T54OfTwoEmployeesKeepsADocumentEach)
         EXPECT_EQ(ScreenText(view.get(), QStringLiteral("outcome")),
                   QStringLiteral("Записан файл %1, открыт в программе просмотра")
                       .arg(QFileInfo(document).absoluteFilePath()));
-        printed[tabN == first ? 0 : 1] = ReadFile(document);
+        printed[tabN == first ? 0 : 1] = FileBytes(document);
     }
     EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(printed[0].startsWith("{\\rtf"));
@@ -195,7 +190,7 @@ TEST_F(UiPrintFormsDemo, T54WithAViewerThatCannotStartNamesItsDocument)
                              .arg(QFileInfo(Document()).absoluteFilePath());
     EXPECT_EQ(recorder.Texts(), QStringList{said});
     EXPECT_EQ(ScreenText(view.get(), QStringLiteral("outcome")), said);
-    EXPECT_TRUE(ReadFile(Document()).startsWith("{\\rtf"));
+    EXPECT_TRUE(FileBytes(Document()).startsWith("{\\rtf"));
 }
 
 TEST_F(UiPrintFormsDemo, CertificatesOfJanuaryToAprilForOneShop)
@@ -232,7 +227,7 @@ TEST_F(UiPrintFormsDemo, CertificatesOfJanuaryToAprilForOneShop)
     EXPECT_EQ(first.rowNames(), QStringList(4, QStringLiteral("row0")));
     EXPECT_EQ(first.row("row0", 0)[0], QStringLiteral("Январь  "));
     EXPECT_NE(first.values[3].trimmed(), QStringLiteral("0.00"));
-    EXPECT_EQ(ReadFile(Document("SpravkaMes", "2011-04")).count("\\pagebb"), shopEmployees);
+    EXPECT_EQ(FileBytes(Document("SpravkaMes", "2011-04")).count("\\pagebb"), shopEmployees);
 
     const QString text =
         DocumentText(Document("SpravkaMes", "2011-04"), folder, QStringLiteral("kalvor-earnings-certificate-demo.pdf"));
@@ -254,7 +249,7 @@ TEST_F(UiPrintFormsDemo, EmployeesChosenInTheHelpOfThePersonnelNumberArePrintedA
     ASSERT_TRUE(WaitFor([&] { return !view->Running() && view->control(IdStartButton)->isEnabled(); }, 120'000));
     EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(view->SelectedOnly(), 0);
-    EXPECT_EQ(ReadFile(Document("SpravkaMes")).count("\\pagebb"), 2);
+    EXPECT_EQ(FileBytes(Document("SpravkaMes")).count("\\pagebb"), 2);
     EXPECT_TRUE(DocumentViewed(Document("SpravkaMes")));
 }
 

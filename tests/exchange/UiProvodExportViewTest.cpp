@@ -15,6 +15,7 @@
 #include "payroll/CalcThread.h"
 #include "platform/DocumentOpener.h"
 #include "shell/ui/CKalvorDoc.h"
+#include "support/DecliningPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +35,9 @@ using kalvor::platform::TaskContext;
 using kalvor::platform::TaskOutcome;
 using kalvor::platform::TaskThread;
 
-namespace {
+using kalvor::testsupport::DecliningPrompt;
 
-// Declines the print command and remembers the files offered.
-class DecliningPrompt : public kalvor::print::PrintCommandPrompt {
-public:
-    std::optional<QString> ConfirmCommand(const QString& reportPath, const QString&) override
-    {
-        offered << reportPath;
-        return std::nullopt;
-    }
-    QStringList offered;
-};
+namespace {
 
 // With `hold` its worker waits for the stop event instead of exporting.
 class HoldingExportView : public CEFuncProvodExportView {

@@ -28,7 +28,7 @@ using namespace kalvor::infobase;
 
 namespace {
 
-constexpr int kEmployees = 30;
+constexpr int kRefusalBaseEmployees = 30;
 
 class CalcRefusal : public ::testing::Test {
 protected:
@@ -39,7 +39,7 @@ protected:
         base().baseName = testsupport::TestBaseName(dir.path(), QStringLiteral("calc"));
         CreateSchemaBase(dir.path(), base().baseName);
         OpenBase(base());
-        fx = BuildFixtureBase(base(), kEmployees, 5);
+        fx = BuildFixtureBase(base(), kRefusalBaseEmployees, 5);
         BuildFixtureRefFiles(doc.refFiles);
         payrolltest::AddFixtureContributionTables(doc);
         payrolltest::SaveFixtureToBase(base(), fx);
@@ -163,7 +163,7 @@ protected:
         const EmployeeListEntry victim = base().list[std::size_t(at)];
         // One employee after him fails: computed while the refusal was on its
         // way back, he must not keep that status word either.
-        if (at + 2 < kEmployees)
+        if (at + 2 < kRefusalBaseEmployees)
             base().attributesOf(base().list[std::size_t(at + 2)].slot).sistOpl = 0;
         ASSERT_EQ(RunFromTheScreen().first, platform::TASK_DONE);
         const std::vector<Held> fresh = Stored();
@@ -185,7 +185,7 @@ protected:
         ExpectTheCurrentRecordAsStored();
         const std::vector<Held> inMemory = InMemory();
         const std::vector<Held> after = Stored();
-        for (int i = 0; i < kEmployees; ++i) {
+        for (int i = 0; i < kRefusalBaseEmployees; ++i) {
             EXPECT_EQ(after[std::size_t(i)], i < at ? fresh[std::size_t(i)] : old[std::size_t(i)]) << "employee " << i;
             EXPECT_EQ(inMemory[std::size_t(i)], after[std::size_t(i)]) << "employee " << i << " in memory";
         }
@@ -413,9 +413,12 @@ TEST_F(CalcRefusal, AStoreRefusedByTheServerEndsTheRunAtItsOwnEmployee)
         std::vector<int> at;
     };
     for (const Refusal& r :
-         {Refusal{QStringLiteral("zarp"), QStringLiteral("could not extend file"), QStringLiteral("53100"),
-                  QStringLiteral("на диске сервера базы данных нет места"), {7, 16, kEmployees - 1}},
-          Refusal{QStringLiteral("avzar1"), forbidden, QString(), forbidden, {0, 16, kEmployees - 1}},
+         {Refusal{QStringLiteral("zarp"),
+                  QStringLiteral("could not extend file"),
+                  QStringLiteral("53100"),
+                  QStringLiteral("на диске сервера базы данных нет места"),
+                  {7, 16, kRefusalBaseEmployees - 1}},
+          Refusal{QStringLiteral("avzar1"), forbidden, QString(), forbidden, {0, 16, kRefusalBaseEmployees - 1}},
           Refusal{QStringLiteral("comp"), forbidden, QString(), forbidden, {5}}}) {
         SCOPED_TRACE(qPrintable(r.table));
         Refuse(r.table, r.said, r.state);
@@ -435,7 +438,7 @@ TEST_F(CalcRefusal, AStoreRefusedInABaseFileEndsTheRunAtItsOwnEmployee)
         GTEST_SKIP() << "a base file only";
     const QString forbidden = QStringLiteral("Выплата работнику запрещена");
     for (const auto& [table, at] : {std::pair{QStringLiteral("zarp"), 7}, std::pair{QStringLiteral("AvZar1"), 0},
-                                    std::pair{QStringLiteral("comp"), kEmployees - 1}}) {
+                                    std::pair{QStringLiteral("comp"), kRefusalBaseEmployees - 1}}) {
         SCOPED_TRACE(qPrintable(table));
         Refuse(table, forbidden);
         ExpectTheRunToEndAtARefusedStore(at, forbidden);

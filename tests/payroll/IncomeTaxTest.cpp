@@ -13,7 +13,7 @@ using namespace payrolltest;
 
 namespace {
 
-constexpr double kSalary = 3'000'000; // 30,000 roubles
+constexpr double kQuarterSalary = 3'000'000; // 30,000 roubles
 
 // March 2024; table 1: 13 % from January (cumulative), then 15 % above 100,000
 // roubles with 13,000 roubles fixed; table 2: 30 % of each month.
@@ -39,7 +39,7 @@ struct TaxWorld {
     }
     void add(const AccrualRow& r) { rows[std::size_t(count++)] = r; }
     // Salary in January and February with the tax withheld, and March's salary row.
-    void quarter(double withheldJan, double withheldFeb, double salary = kSalary)
+    void quarter(double withheldJan, double withheldFeb, double salary = kQuarterSalary)
     {
         addArchive(doc, archive(1, salary, 2024, 1));
         addArchive(doc, archive(902, withheldJan, 2024, 1));

@@ -47,7 +47,7 @@ namespace {
 constexpr int kMarch = 2026 * 16 + 3;
 constexpr int kApril = 2026 * 16 + 4;
 
-AccrualRow Row(int kod, double sum, int mes, int ch = 0)
+AccrualRow RowOfMonth(int kod, double sum, int mes, int ch = 0)
 {
     AccrualRow r;
     r.kod = u16(kod);
@@ -134,12 +134,12 @@ protected:
             r.rows[1] = salary;
             r.rows[2] = tax;
             r.rows[3] = pay;
-            r.rows[4] = Row(101, 1'000'00, 3, 7);
-            r.rows[5] = Row(800, 3'000'00, 3, 7);
-            r.rows[6] = Row(850, 4'000'00, 3); // the loan's instalment, deducted whole
+            r.rows[4] = RowOfMonth(101, 1'000'00, 3, 7);
+            r.rows[5] = RowOfMonth(800, 3'000'00, 3, 7);
+            r.rows[6] = RowOfMonth(850, 4'000'00, 3); // the loan's instalment, deducted whole
             r.rows[3].sum -= 4'000'00; // from the pay
-            r.rows[60] = Row(300, 500'00, 4); // belongs to April
-            r.rows[61] = Row(301, 700'00, 6); // belongs to June
+            r.rows[60] = RowOfMonth(300, 500'00, 4); // belongs to April
+            r.rows[61] = RowOfMonth(301, 700'00, 6); // belongs to June
             auto& loan = r.ssud.loans[0];
             loan.kod = 850;
             loan.kvMes = 1;
@@ -773,12 +773,12 @@ TEST_F(MonthChangeTest, AnEnteredDeductionsRestIsCarriedAsTheDebt)
     const auto month = [&](int slot, double entered, double taken, double pay) {
         EmployeeRecord& r = rec(slot);
         r.rows = {};
-        r.rows[0] = Row(907, entered, 3);
-        r.rows[1] = Row(1, 30'000'00, 3);
-        r.rows[2] = Row(902, 3'900'00, 3);
-        r.rows[3] = Row(907, taken, 3);
+        r.rows[0] = RowOfMonth(907, entered, 3);
+        r.rows[1] = RowOfMonth(1, 30'000'00, 3);
+        r.rows[2] = RowOfMonth(902, 3'900'00, 3);
+        r.rows[3] = RowOfMonth(907, taken, 3);
         if (pay != 0)
-            r.rows[4] = Row(920, pay, 3);
+            r.rows[4] = RowOfMonth(920, pay, 3);
         attr(slot).kvProizv = 1;
     };
     month(6, 30'000'00, 26'100'00, 0);
@@ -789,7 +789,7 @@ TEST_F(MonthChangeTest, AnEnteredDeductionsRestIsCarriedAsTheDebt)
         r.rows[1] = Tagged(r.rows[1], RowOrigin::Computed);
         r.rows[2] = Tagged(r.rows[2], RowOrigin::Tax);
         r.rows[3] = Tagged(r.rows[3], RowOrigin::Entered, 0);
-        r.rows[60] = Tagged(Row(915, 3'900'00, 4), RowOrigin::EnteredDebt);
+        r.rows[60] = Tagged(RowOfMonth(915, 3'900'00, 4), RowOrigin::EnteredDebt);
         r.ssud.loans = {};
         r.postDopl = {};
     }
@@ -815,7 +815,7 @@ TEST_F(MonthChangeTest, AnEnteredDeductionsRestIsCarriedAsTheDebt)
     EXPECT_TRUE(r7.rows[1].isEmpty());
     const EmployeeRecord r8 = LoadRecord(b, 8);
     ASSERT_EQ(b.attributesOf(8).kvProizv, 1);
-    EXPECT_EQ(r8.rows[0], Tagged(Row(915, 3'900'00, 4), RowOrigin::EnteredDebt));
+    EXPECT_EQ(r8.rows[0], Tagged(RowOfMonth(915, 3'900'00, 4), RowOrigin::EnteredDebt));
     EXPECT_TRUE(r8.rows[1].isEmpty());
     for (int i = 60; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r8.rows[std::size_t(i)].isEmpty()) << i;
     CloseBase(b);
@@ -853,21 +853,21 @@ TEST_F(MonthChangeTest, TwoClaimsOfOneCodeCarryWhatEachOfTheirOwnRowsLeft)
     {
         EmployeeRecord& r = rec(6);
         r.rows = {};
-        r.rows[0] = Row(911, 40'000'00, 3);
-        r.rows[1] = Row(1, 50'000'00, 3);
-        r.rows[2] = Row(902, 6'500'00, 3);
-        r.rows[3] = Tagged(Row(911, 10'875'00, 3), RowOrigin::Writ, 0);
-        r.rows[4] = Tagged(Row(911, 32'625'00, 3), RowOrigin::Entered, 0);
+        r.rows[0] = RowOfMonth(911, 40'000'00, 3);
+        r.rows[1] = RowOfMonth(1, 50'000'00, 3);
+        r.rows[2] = RowOfMonth(902, 6'500'00, 3);
+        r.rows[3] = Tagged(RowOfMonth(911, 10'875'00, 3), RowOrigin::Writ, 0);
+        r.rows[4] = Tagged(RowOfMonth(911, 32'625'00, 3), RowOrigin::Entered, 0);
         attr(6).kvProizv = 1;
     }
     {
         EmployeeRecord& r = rec(8);
         r.rows = {};
-        r.rows[0] = Row(810, 20'000'00, 3);
-        r.rows[1] = Row(1, 50'000'00, 3);
-        r.rows[2] = Tagged(Row(810, 20'000'00, 3), RowOrigin::Entered, 0);
-        r.rows[3] = Tagged(Row(810, 23'500'00, 3), RowOrigin::Loan, 0);
-        r.rows[4] = Row(902, 6'500'00, 3);
+        r.rows[0] = RowOfMonth(810, 20'000'00, 3);
+        r.rows[1] = RowOfMonth(1, 50'000'00, 3);
+        r.rows[2] = Tagged(RowOfMonth(810, 20'000'00, 3), RowOrigin::Entered, 0);
+        r.rows[3] = Tagged(RowOfMonth(810, 23'500'00, 3), RowOrigin::Loan, 0);
+        r.rows[4] = RowOfMonth(902, 6'500'00, 3);
         r.ssud.loans[0] = SsudBlock::Loan{};
         auto& loan = r.ssud.loans[0];
         loan.kod = 810;
@@ -1054,10 +1054,10 @@ TEST_F(MonthChangeTest, AStandingDeductionsRestComesAsTheNewMonthsDebt)
     const double asked = 12'000'00, took = 8'700'00;
     EmployeeRecord& r = rec(6);
     r.rows = {};
-    r.rows[0] = Tagged(Row(4, 10'000'00, 3), RowOrigin::Computed);
-    r.rows[1] = Tagged(Row(810, took, 3), RowOrigin::Permanent, 0);
-    r.rows[2] = Tagged(Row(902, 1'300'00, 3), RowOrigin::Tax);
-    r.rows[60] = Tagged(Row(915, 3'300'00, 4), RowOrigin::StandingDebt);
+    r.rows[0] = Tagged(RowOfMonth(4, 10'000'00, 3), RowOrigin::Computed);
+    r.rows[1] = Tagged(RowOfMonth(810, took, 3), RowOrigin::Permanent, 0);
+    r.rows[2] = Tagged(RowOfMonth(902, 1'300'00, 3), RowOrigin::Tax);
+    r.rows[60] = Tagged(RowOfMonth(915, 3'300'00, 4), RowOrigin::StandingDebt);
     r.postDopl = {};
     r.postDopl[0].kod = 810;
     r.postDopl[0].sum = asked;
@@ -1137,10 +1137,10 @@ TEST_F(MonthChangeTest, AnEnteredDeductionARecalculatedStandingEntryTookOutIsCar
 {
     EmployeeRecord& r = rec(8);
     r.rows = {};
-    r.rows[0] = Row(810, 5'000'00, 3);
-    r.rows[1] = Tagged(Row(4, 50'000'00, 3), RowOrigin::Computed);
-    r.rows[2] = Tagged(Row(810, 2'000'00, 3), RowOrigin::Permanent, 0);
-    r.rows[3] = Tagged(Row(902, 6'500'00, 3), RowOrigin::Tax);
+    r.rows[0] = RowOfMonth(810, 5'000'00, 3);
+    r.rows[1] = Tagged(RowOfMonth(4, 50'000'00, 3), RowOrigin::Computed);
+    r.rows[2] = Tagged(RowOfMonth(810, 2'000'00, 3), RowOrigin::Permanent, 0);
+    r.rows[3] = Tagged(RowOfMonth(902, 6'500'00, 3), RowOrigin::Tax);
     r.postDopl = {};
     r.postDopl[0].kod = 810;
     r.postDopl[0].sum = 2'000'00;
@@ -1183,9 +1183,9 @@ TEST_F(MonthChangeTest, AMonthWhoseClaimsTookNothingIsToldFromAnOlderOneByItsRow
         const bool kept = slot == 6;
         EmployeeRecord& r = rec(slot);
         r.rows = {};
-        r.rows[0] = Tagged(Row(4, 10'000'00, 3), kept ? RowOrigin::Computed : RowOrigin::None);
-        r.rows[1] = Tagged(Row(902, 1'300'00, 3), kept ? RowOrigin::Tax : RowOrigin::None);
-        r.rows[2] = Tagged(Row(904, 10'000'00, 3), kept ? RowOrigin::Computed : RowOrigin::None);
+        r.rows[0] = Tagged(RowOfMonth(4, 10'000'00, 3), kept ? RowOrigin::Computed : RowOrigin::None);
+        r.rows[1] = Tagged(RowOfMonth(902, 1'300'00, 3), kept ? RowOrigin::Tax : RowOrigin::None);
+        r.rows[2] = Tagged(RowOfMonth(904, 10'000'00, 3), kept ? RowOrigin::Computed : RowOrigin::None);
         r.ssud.loans[0] = SsudBlock::Loan{};
         auto& loan = r.ssud.loans[0];
         loan.kod = 904;
@@ -1263,11 +1263,11 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     const auto fill = [&](int inputs, bool secondDebt) {
         EmployeeRecord& r = rec(3);
         r.rows = {};
-        for (int i = 0; i < inputs; ++i) r.rows[std::size_t(i)] = Row(101 + i, (i + 1) * 100'00, 3);
-        r.rows[60] = Row(915, 1'200'00, 4);
-        r.rows[61] = Row(300, 500'00, 4);
+        for (int i = 0; i < inputs; ++i) r.rows[std::size_t(i)] = RowOfMonth(101 + i, (i + 1) * 100'00, 3);
+        r.rows[60] = RowOfMonth(915, 1'200'00, 4);
+        r.rows[61] = RowOfMonth(300, 500'00, 4);
         if (secondDebt)
-            r.rows[62] = Row(915, 300'00, 4);
+            r.rows[62] = RowOfMonth(915, 300'00, 4);
         attr(3).kvProizv = u16(inputs);
     };
     fill(28, false);
@@ -1345,9 +1345,9 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     ASSERT_EQ(b.config.tekMes, kApril);
     const EmployeeRecord r3 = LoadRecord(b, 3);
     ASSERT_EQ(b.attributesOf(3).kvProizv, 28);
-    EXPECT_EQ(r3.rows[25], Row(126, 26 * 100'00, 3));
-    EXPECT_EQ(r3.rows[26], Row(915, 1'500'00, 4));
-    EXPECT_EQ(r3.rows[27], Row(300, 500'00, 4));
+    EXPECT_EQ(r3.rows[25], RowOfMonth(126, 26 * 100'00, 3));
+    EXPECT_EQ(r3.rows[26], RowOfMonth(915, 1'500'00, 4));
+    EXPECT_EQ(r3.rows[27], RowOfMonth(300, 500'00, 4));
     for (int i = 28; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r3.rows[std::size_t(i)].isEmpty()) << i;
     const EmployeeRecord r12 = LoadRecord(b, 12);
     ASSERT_EQ(b.attributesOf(12).kvProizv, 28);
@@ -1375,8 +1375,8 @@ TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
     {
         EmployeeRecord& r7 = rec(7);
         r7.rows = {};
-        r7.rows[60] = Tagged(Row(912, 5'763'75, 3), RowOrigin::WritShortfall, 0);
-        r7.rows[61] = Row(301, 700'00, 5);
+        r7.rows[60] = Tagged(RowOfMonth(912, 5'763'75, 3), RowOrigin::WritShortfall, 0);
+        r7.rows[61] = RowOfMonth(301, 700'00, 5);
         attr(7).kvProizv = 0;
     }
     {
@@ -1392,12 +1392,12 @@ TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
     }
     EmployeeRecord& r = rec(6);
     r.rows = {};
-    r.rows[60] = Row(301, 700'00, 5);
-    r.rows[61] = Row(302, 400'00, 6);
-    r.rows[62] = Row(300, 500'00, 4);
-    r.rows[63] = Row(303, 900'00, 7);
-    r.rows[64] = Row(302, 250'00, 6);
-    r.rows[65] = Row(915, 1'000'00, 5);
+    r.rows[60] = RowOfMonth(301, 700'00, 5);
+    r.rows[61] = RowOfMonth(302, 400'00, 6);
+    r.rows[62] = RowOfMonth(300, 500'00, 4);
+    r.rows[63] = RowOfMonth(303, 900'00, 7);
+    r.rows[64] = RowOfMonth(302, 250'00, 6);
+    r.rows[65] = RowOfMonth(915, 1'000'00, 5);
     attr(6).kvProizv = 0;
     SaveAll();
     MoveEmployeesToNextMonth(kApril, {}, doc);
@@ -1409,16 +1409,16 @@ TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
     ASSERT_EQ(b.config.tekMes, kApril);
     const EmployeeRecord r6 = LoadRecord(b, 6);
     ASSERT_EQ(b.attributesOf(6).kvProizv, 1);
-    EXPECT_EQ(r6.rows[0], Row(300, 500'00, 4));
-    EXPECT_EQ(r6.rows[60], Row(301, 700'00, 5));
-    EXPECT_EQ(r6.rows[61], Row(302, 650'00, 6));
-    EXPECT_EQ(r6.rows[62], Row(303, 900'00, 7));
-    EXPECT_EQ(r6.rows[63], Row(915, 1'000'00, 5));
+    EXPECT_EQ(r6.rows[0], RowOfMonth(300, 500'00, 4));
+    EXPECT_EQ(r6.rows[60], RowOfMonth(301, 700'00, 5));
+    EXPECT_EQ(r6.rows[61], RowOfMonth(302, 650'00, 6));
+    EXPECT_EQ(r6.rows[62], RowOfMonth(303, 900'00, 7));
+    EXPECT_EQ(r6.rows[63], RowOfMonth(915, 1'000'00, 5));
     EXPECT_TRUE(r6.rows[64].isEmpty());
     EXPECT_TRUE(r6.rows[65].isEmpty());
     const EmployeeRecord r7 = LoadRecord(b, 7);
     EXPECT_EQ(b.attributesOf(7).kvProizv, 0);
-    EXPECT_EQ(r7.rows[60], Row(301, 700'00, 5));
+    EXPECT_EQ(r7.rows[60], RowOfMonth(301, 700'00, 5));
     for (int i = 61; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r7.rows[std::size_t(i)].isEmpty()) << i;
     const EmployeeRecord r8 = LoadRecord(b, 8);
     ASSERT_EQ(b.attributesOf(8).kvProizv, 2);

@@ -16,7 +16,7 @@ using namespace averagestest;
 
 namespace {
 
-constexpr double kSalary = 4'400'000; // kopecks
+constexpr double kInputRowsSalary = 4'400'000; // kopecks
 
 struct InputWorld : World {
     std::array<AccrualRow, 66> rows{};
@@ -26,7 +26,7 @@ struct InputWorld : World {
     {
         kinds({avgKind(1), avgKind(3), avgKind(4)});
         firm().procNgt = 40;
-        head().oklad = kSalary;
+        head().oklad = kInputRowsSalary;
         tabel().rabDn = 22;
         attr().sistOpl = 4;
         p.rows = rows.data();
@@ -82,10 +82,10 @@ TEST(SalaryAndTimeSheetRows, EverySurchargeOfTheSheetOnASalary)
     ASSERT_EQ(SalaryAndTimeSheetRows(w.p), 0);
     // Salary 44,000 / 22 days = 2,000 a day, / 176 hours = 250 an hour.
     const std::vector<std::array<double, 5>> expected = {
-        {4, kSalary, 3, 22, 0},   {22, 20'000, 3, 0, 120}, // 250 x 2 h x 40 %
+        {4, kInputRowsSalary, 3, 22, 0}, {22, 20'000, 3, 0, 120}, // 250 x 2 h x 40 %
         {16, 200'000, 3, 1, 480}, // one day's salary
-        {17, 200'000, 3, 0, 0},   {18, 400'000, 3, 2, 960}, // two days' salary, twice
-        {19, 400'000, 3, 0, 0},   {61, 100'000, 3, 0, 240}, // 250 x 4 h
+        {17, 200'000, 3, 0, 0},          {18, 400'000, 3, 2, 960}, // two days' salary, twice
+        {19, 400'000, 3, 0, 0},          {61, 100'000, 3, 0, 240}, // 250 x 4 h
         {40, 75'000, 3, 0, 180}, // 250 x 3 h
         {41, 50'000, 3, 0, 0}, // 2 h at half, 1 h at the whole hourly rate
         {64, 200'000, 3, 2, 960}, // 1,000 a day
@@ -105,7 +105,7 @@ TEST(SalaryAndTimeSheetRows, EverySurchargeOfTheSheetOnASalary)
     part.tabel().rabDn = 11;
     part.head().nadbav = 440'000;
     ASSERT_EQ(SalaryAndTimeSheetRows(part.p), 0);
-    const std::vector<std::array<double, 5>> half = {{4, kSalary / 2, 3, 11, 0}, {53, 220'000, 3, 0, 0}};
+    const std::vector<std::array<double, 5>> half = {{4, kInputRowsSalary / 2, 3, 11, 0}, {53, 220'000, 3, 0, 0}};
     EXPECT_EQ(part.built(), half);
 }
 
@@ -231,7 +231,7 @@ TEST(PermanentPaymentRows, HighKindsOnTheBaseOfTheMonthsRows)
     InputWorld w;
     w.kinds({avgKind(4), avgKind(38), avgKind(39)});
     w.firm().masks[0][4] = 1; // the salary enters mask 1
-    w.rows[w.p.count++] = row(4, kSalary, 3, 22);
+    w.rows[w.p.count++] = row(4, kInputRowsSalary, 3, 22);
     auto& pay = w.doc.infoBase.current.postDopl;
     pay[0] = payment(38, 5, 100, 0, 0); // 10 % of mask 1's base
     pay[1] = payment(39, 7, 0, 0, 0); // the service-years scale
@@ -240,7 +240,9 @@ TEST(PermanentPaymentRows, HighKindsOnTheBaseOfTheMonthsRows)
     EXPECT_EQ(w.p.count, 1) << "high kinds wait for their own call";
     ASSERT_EQ(PermanentPaymentRows(w.p, true), 0);
     const std::vector<std::array<double, 5>> expected = {
-        {4, kSalary, 3, 22, 0}, {38, 440'000, 3, 0, 0}, {39, 1'320'000, 3, 0, 0}, // 30 % from five years of service
+        {4, kInputRowsSalary, 3, 22, 0},
+        {38, 440'000, 3, 0, 0},
+        {39, 1'320'000, 3, 0, 0}, // 30 % from five years of service
     };
     EXPECT_EQ(w.built(), expected);
 }

@@ -3,6 +3,7 @@
 // month, a handful of pay kinds, tax tables and an employee record that each
 // test fills in.
 #include "payroll/PayrollDocument.h"
+#include "support/StoredValues.h"
 #include "values/Values.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ inline void flatTable(PayrollDoc& doc, int tableIndex, int year, int percent, in
     t.variants[0].scale[0] = TaxScaleBand{0, 0, std::uint8_t(percent), std::uint8_t(hundredths), 0};
 }
 
-inline std::uint16_t date(int d, int m, int year) { return kalvor::PackedDate::make(d, m, year).value; }
+using kalvor::testsupport::date;
 
 // A sick-leave sheet from d1.m1.y1 to d2.m2.y2.
 inline SickLeaveSheet sickSheetOver(int d1, int m1, int y1, int d2, int m2, int y2)

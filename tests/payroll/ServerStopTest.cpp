@@ -49,7 +49,7 @@ using servertest::WaitUntil;
 namespace {
 
 using servertest::kStopLimitMs;
-constexpr int kEmployees = 30;
+constexpr int kStopBaseEmployees = 30;
 // When a hung server resumes whatever happened: three times the stop's bound
 // at its most stretched (servertest::kMostSlowness).
 constexpr int kResumeAnywayMs = 120'000;
@@ -66,7 +66,7 @@ protected:
 
     void BuildFixture(CKalvorDoc& d, const QString& name)
     {
-        payrolltest::BuildMonthReadyBase(d, dir.path(), name, kEmployees);
+        payrolltest::BuildMonthReadyBase(d, dir.path(), name, kStopBaseEmployees);
     }
 
     // The server holds every COMMIT of a session that asks for a synchronous
@@ -329,7 +329,7 @@ TEST_F(ServerStop, ARunsStopEndsItsRecordReadersOpeningsAndLeavesThemFreeAtOnce)
     std::vector<int> employees;
     for (int i = 0; i < fresh.infoBase.employeeCount(); ++i)
         employees.push_back(fresh.infoBase.list[std::size_t(i)].slot);
-    ASSERT_EQ(employees.size(), std::size_t(kEmployees));
+    ASSERT_EQ(employees.size(), std::size_t(kStopBaseEmployees));
 
     HangingServer hanging(server);
     std::stop_source stop;

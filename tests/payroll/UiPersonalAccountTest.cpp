@@ -37,7 +37,7 @@ using namespace kalvor::infobase;
 
 namespace {
 
-constexpr int kEmployees = 12;
+constexpr int kAccountBaseEmployees = 12;
 constexpr int kRefused = 3; // list index of the employee without a payment system
 
 // The width of the text in one line in the grid's data font.
@@ -55,7 +55,7 @@ protected:
         base().baseName = QStringLiteral("account");
         CreateSchemaBase(dir.path(), base().baseName);
         OpenBase(base());
-        fx = BuildFixtureBase(base(), kEmployees, 7);
+        fx = BuildFixtureBase(base(), kAccountBaseEmployees, 7);
         BuildFixtureRefFiles(doc.refFiles);
         payrolltest::AddFixtureContributionTables(doc);
         base().attributesOf(base().list[kRefused].slot).sistOpl = 0;

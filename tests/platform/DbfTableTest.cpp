@@ -4,6 +4,7 @@
 #include "platform/CDbf.h"
 #include "platform/CodePage.h"
 #include "platform/Db.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,11 @@ using kalvor::dbf::CDbf;
 using kalvor::dbf::DbfTable;
 namespace codepage = kalvor::codepage;
 
+using kalvor::testsupport::FileBytes;
+
 namespace {
 
 const QDate kUpdated(2026, 3, 15);
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteFile(const QString& path, const QByteArray& bytes)
 {

@@ -3,6 +3,7 @@
 #include "platform/DocumentOpener.h"
 #include "print/TextHelpers.h"
 #include "print/WorkingFolder.h"
+#include "support/CodePages.h"
 #include "support/OfficeConvert.h"
 #include "values/Messages.h"
 
@@ -22,8 +23,6 @@ using namespace kalvor::print;
 using namespace kalvor::testsupport;
 
 namespace {
-
-QByteArray cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
 
 QByteArray slot(int k)
 {
@@ -183,12 +182,13 @@ TEST_F(CTreeTest, RepeatedPagesAndRowsOfTheShippedTemplate)
         {"Иванов Иван Иванович", "12 345.60"}, {"Петрова Анна Сергеевна", "8 000.00"}, {"Сидоров Петр", "1.05"}};
     for (int p = 0; p < 2; ++p) {
         QDomElement page = tree.NewPage(nullptr, "page0");
-        tree.AddValue(page,
-                      {cp("ООО \"Рога и копыта\""), p == 0 ? cp("Январь 2026") : cp("Февраль 2026"), "31.01.2026"});
+        tree.AddValue(
+            page, {Ansi("ООО \"Рога и копыта\""), p == 0 ? Ansi("Январь 2026") : Ansi("Февраль 2026"), "31.01.2026"});
         for (int r = 0; r < 3; ++r) {
             QDomElement row;
             tree.NewRow("row0", &row, page);
-            tree.AddValue(row, {QByteArray::number(r + 1), QByteArray::number(100 + r), cp(names[r][0]), names[r][1]});
+            tree.AddValue(row,
+                          {QByteArray::number(r + 1), QByteArray::number(100 + r), Ansi(names[r][0]), names[r][1]});
         }
         char words[kWordBufferSize];
         const int n = SumInWords(20346, 65, words);
@@ -320,7 +320,7 @@ TEST_F(CTreeTest, ControlCharactersOfValuesAreEscaped)
                   document("\\pard\\plain \\ql\\f0 {\\*\\bkmkstart page0}" + slot(0) + "{\\par }\r\n"));
     CTree tree("one", output());
     QDomElement page = tree.NewPage(nullptr, "page0");
-    tree.AddValue(page, {cp("C:\\Фирма {ООО} }x{"), QByteArray("a\tb")});
+    tree.AddValue(page, {Ansi("C:\\Фирма {ООО} }x{"), QByteArray("a\tb")});
     ASSERT_EQ(tree.Generate(), CTree::GenerateDone);
     const QByteArray rtf = generated();
     EXPECT_TRUE(rtf.contains("\n{C:\\\\\\'d4\\'e8\\'f0\\'ec\\'e0 \\{\\'ce\\'ce\\'ce\\} \\}x\\{}\n"));
@@ -445,11 +445,11 @@ TEST_F(CTreeTest, LibreOfficeRendersTheFilledForm)
     {
         CTree tree("spisok", output());
         QDomElement page = tree.NewPage(nullptr, "page0");
-        tree.AddValue(page, {cp("ООО Ромашка"), cp("Март 2026"), "31.03.2026"});
-        tree.AddValue(tree.NewRow("row0", nullptr, page), {"1", "17", cp("Кузнецова Мария Павловна"), "4 321.00"});
+        tree.AddValue(page, {Ansi("ООО Ромашка"), Ansi("Март 2026"), "31.03.2026"});
+        tree.AddValue(tree.NewRow("row0", nullptr, page), {"1", "17", Ansi("Кузнецова Мария Павловна"), "4 321.00"});
         char words[kWordBufferSize];
         const int n = SumInWords(4321, 0, words);
-        tree.AddValue(page, {"4 321.00", QByteArray(words, n), cp("Орлова Е. В.")});
+        tree.AddValue(page, {"4 321.00", QByteArray(words, n), Ansi("Орлова Е. В.")});
         ASSERT_EQ(tree.Generate(), CTree::GenerateDone);
     }
 

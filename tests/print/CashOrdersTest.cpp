@@ -15,6 +15,8 @@
 #include "platform/CodePage.h"
 #include "platform/DocumentOpener.h"
 #include "platform/WorkingFolder.h"
+#include "support/CodePages.h"
+#include "support/FileBytes.h"
 #include "support/OfficeConvert.h"
 #include "values/Clock.h"
 
@@ -31,14 +33,6 @@ using namespace kalvor::printtest;
 using namespace kalvor::testsupport;
 
 namespace {
-
-QByteArray cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class CashOrdersTest : public ::testing::Test {
 protected:
@@ -87,11 +81,11 @@ TEST_F(CashOrdersTest, SignedOrdersOfPagesTwoToThreeWithHeadings)
     params.firstPage = 2;
     params.lastPage = 3;
     ASSERT_EQ(PrintAdvanceCashOrders(params, doc, path(), 0), 0);
-    const QByteArray text = ReadFile(path());
-    EXPECT_EQ(text.count(cp("РАСХОДНЫЙ  КАССОВЫЙ  ОРДЕР")), 4);
-    EXPECT_TRUE(text.startsWith(cp("2-я страница") + QByteArray(60, ' ') + cp("1-й цех   ") + "\r\n"));
-    EXPECT_TRUE(text.contains(cp("3-я страница")));
-    EXPECT_FALSE(text.contains(cp("4-я страница")));
+    const QByteArray text = FileBytes(path());
+    EXPECT_EQ(text.count(Ansi("РАСХОДНЫЙ  КАССОВЫЙ  ОРДЕР")), 4);
+    EXPECT_TRUE(text.startsWith(Ansi("2-я страница") + QByteArray(60, ' ') + Ansi("1-й цех   ") + "\r\n"));
+    EXPECT_TRUE(text.contains(Ansi("3-я страница")));
+    EXPECT_FALSE(text.contains(Ansi("4-я страница")));
     ExpectGolden("ko2-mode2-pages2-3.txt", text);
 }
 
@@ -103,9 +97,9 @@ TEST_F(CashOrdersTest, UnnumberedOrdersWithTheCutLineHaveNoHeadings)
     params.outputMode = CashOrders;
     params.variant = 1; // the cut line
     ASSERT_EQ(PrintAdvanceCashOrders(params, doc, path(), 0), 0);
-    const QByteArray text = ReadFile(path());
-    EXPECT_FALSE(text.contains(cp("страница")));
-    EXPECT_EQ(text.count(cp("РАСХОДНЫЙ  КАССОВЫЙ  ОРДЕР")), 2);
+    const QByteArray text = FileBytes(path());
+    EXPECT_FALSE(text.contains(Ansi("страница")));
+    EXPECT_EQ(text.count(Ansi("РАСХОДНЫЙ  КАССОВЫЙ  ОРДЕР")), 2);
     ExpectGolden("ko2-mode1-cut.txt", text);
 }
 
@@ -119,11 +113,11 @@ TEST_F(CashOrdersTest, RecordLinesDoubleTheQuotesOfThePassport)
     StatementPrintParams params;
     params.outputMode = TransferOrders1C;
     ASSERT_EQ(PrintAdvanceCashOrders(params, doc, path(), 0), 0);
-    EXPECT_EQ(ReadFile(path()),
-              cp("0,\"70 \",\"3  \",\"03.05.11\",101,\"Алексеев Андрей Викторович\",\"Межрасчетные выплаты\","
-                 "\"21,19 03,512340,12.05.2003,ОВД г. Вологды\",1500.00\r\n"
-                 "0,\"70 \",\"3  \",\"03.05.11\",103,\"Васильев Андрей Викторович\",\"Межрасчетные выплаты\","
-                 "\"21,19 03,512342,12.05.2003,ОВД \"\"Заречный\"\" г. Вологды\",12345.67\r\n"));
+    EXPECT_EQ(FileBytes(path()),
+              Ansi("0,\"70 \",\"3  \",\"03.05.11\",101,\"Алексеев Андрей Викторович\",\"Межрасчетные выплаты\","
+                   "\"21,19 03,512340,12.05.2003,ОВД г. Вологды\",1500.00\r\n"
+                   "0,\"70 \",\"3  \",\"03.05.11\",103,\"Васильев Андрей Викторович\",\"Межрасчетные выплаты\","
+                   "\"21,19 03,512342,12.05.2003,ОВД \"\"Заречный\"\" г. Вологды\",12345.67\r\n"));
 }
 
 TEST_F(CashOrdersTest, PayOrdersTakeTheStoredAmountsUnrounded)
@@ -136,7 +130,7 @@ TEST_F(CashOrdersTest, PayOrdersTakeTheStoredAmountsUnrounded)
     StatementPrintParams params;
     params.outputMode = TransferOrders1C;
     ASSERT_EQ(PrintPayCashOrders(params, doc, path(), 0), 0);
-    const QByteArray text = ReadFile(path());
+    const QByteArray text = FileBytes(path());
     EXPECT_EQ(text.count("\r\n"), 1);
     EXPECT_TRUE(text.endsWith(",1234.56\r\n"));
 }
@@ -163,13 +157,13 @@ TEST_F(CashOrdersTest, SickPayAndVacationOrdersOneForEachEntryToPay)
     StatementPrintParams params;
     params.outputMode = TransferOrders1C;
     ASSERT_EQ(PrintSickPayCashOrders(params, doc, path(), 0), 0);
-    const QList<QByteArray> sick = ReadFile(path()).split('\n');
+    const QList<QByteArray> sick = FileBytes(path()).split('\n');
     ASSERT_EQ(sick.size(), 3);
-    EXPECT_TRUE(sick[0].endsWith(cp(",102,\"Белова Андрей Викторович\",\"Межрасчетные выплаты\","
-                                    "\"21,19 03,512341,12.05.2003,ОВД г. Вологды\",4567.90\r")));
+    EXPECT_TRUE(sick[0].endsWith(Ansi(",102,\"Белова Андрей Викторович\",\"Межрасчетные выплаты\","
+                                      "\"21,19 03,512341,12.05.2003,ОВД г. Вологды\",4567.90\r")));
     EXPECT_EQ(sick[1], sick[0]);
     ASSERT_EQ(PrintVacationCashOrders(params, doc, path(), 0), 0);
-    const QByteArray vacation = ReadFile(path());
+    const QByteArray vacation = FileBytes(path());
     EXPECT_EQ(vacation.count("\r\n"), 1);
     EXPECT_TRUE(vacation.endsWith(",20000.00\r\n"));
 }

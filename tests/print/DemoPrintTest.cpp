@@ -14,6 +14,7 @@
 #include "print/CashOrders.h"
 #include "print/TextStatements.h"
 #include "support/DemoDocument.h"
+#include "support/FileBytes.h"
 #include "values/Clock.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,9 @@ using namespace kalvor::print;
 
 #ifdef KALVOR_DATA_DIR
 
-namespace {
+using kalvor::testsupport::FileBytes;
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+namespace {
 
 struct AcceptingPrompt : PrintCommandPrompt {
     std::optional<QString> ConfirmCommand(const QString&, const QString& command) override
@@ -145,7 +142,7 @@ TEST_F(DemoPrint, AdvanceStatementIsShownThroughTheDefaultPrintScript)
     // left in March without an advance; Федотова, who left with one, is paid.
     EXPECT_EQ(rows, 49);
     ASSERT_EQ(WriteAdvanceStatementText(params, doc, report, 0, rows), 0);
-    const QString statement = codepage::fromCp1251(ReadFile(report));
+    const QString statement = codepage::fromCp1251(FileBytes(report));
     EXPECT_TRUE(statement.contains(QStringLiteral("ООО «Северная механика»")));
     EXPECT_TRUE(statement.contains(QStringLiteral("| 01.04.11 | 30.04.11 |")));
 
@@ -159,16 +156,17 @@ TEST_F(DemoPrint, AdvanceStatementIsShownThroughTheDefaultPrintScript)
     EXPECT_EQ(prompt.offered, QDir(folder).absoluteFilePath(QStringLiteral("e.sh")) + QStringLiteral(" %s"));
     // The report went to the command in cp866, which has no «»: they became
     // plain quotes. e.sh showed it as UTF-8.
-    const QByteArray oem = ReadFile(report);
+    const QByteArray oem = FileBytes(report);
     EXPECT_EQ(oem, codepage::toCp866(statement));
     const QString shown = codepage::fromCp866(oem);
     EXPECT_TRUE(shown.contains(QStringLiteral("ООО \"Северная механика\"")));
     QElapsedTimer waited;
     waited.start();
-    while (QString::fromUtf8(ReadFile(viewed)) != shown && waited.elapsed() < 10'000) QThread::msleep(50);
-    EXPECT_EQ(QString::fromUtf8(ReadFile(viewed)), shown);
+    while (QString::fromUtf8(FileBytes(viewed)) != shown && waited.elapsed() < 10'000) QThread::msleep(50);
+    EXPECT_EQ(QString::fromUtf8(FileBytes(viewed)), shown);
     // The viewer got the shown copy of the report, by its real path.
-    EXPECT_EQ(QFile::decodeName(ReadFile(folder + QStringLiteral("viewer-args.txt"))), report + QStringLiteral(".txt"));
+    EXPECT_EQ(QFile::decodeName(FileBytes(folder + QStringLiteral("viewer-args.txt"))),
+              report + QStringLiteral(".txt"));
     // The command is kept in the base settings.
     LoadConfig(base());
     EXPECT_EQ(base().config.dosStr, prompt.offered);
@@ -177,7 +175,7 @@ TEST_F(DemoPrint, AdvanceStatementIsShownThroughTheDefaultPrintScript)
 TEST_F(DemoPrint, OrdersGoToTheFirmsTransferFile)
 {
     // The build makes the demo firm's transfer file empty in the working folder.
-    EXPECT_EQ(ReadFile(QStringLiteral(KALVOR_DATA_DIR "/kassa1c.txt")), QByteArray());
+    EXPECT_EQ(FileBytes(QStringLiteral(KALVOR_DATA_DIR "/kassa1c.txt")), QByteArray());
     EXPECT_EQ(TransferFilePath(doc), folder + QStringLiteral("kassa1c.txt"));
     AcceptingPrompt prompt;
     const QString report = doc.TypWorkFile();
@@ -187,7 +185,7 @@ TEST_F(DemoPrint, OrdersGoToTheFirmsTransferFile)
     ASSERT_TRUE(QFile::copy(QStringLiteral(KALVOR_DATA_DIR "/kassa1c.txt"), folder + QStringLiteral("kassa1c.txt")));
     EXPECT_EQ(ApplyPrintOutput(TransferOrders1C, StatementForm::Text, doc, report, prompt, {1000, 0}).result,
               platform::TASK_DONE);
-    EXPECT_EQ(ReadFile(folder + QStringLiteral("kassa1c.txt")), ReadFile(report));
+    EXPECT_EQ(FileBytes(folder + QStringLiteral("kassa1c.txt")), FileBytes(report));
 }
 
 TEST_F(DemoPrint, BonusStatementOrdersAndTheAdvancesRecordLines)
@@ -218,20 +216,20 @@ TEST_F(DemoPrint, BonusStatementOrdersAndTheAdvancesRecordLines)
 
     const QString report = doc.TypWorkFile();
     ASSERT_EQ(WriteBonusStatementText({}, doc, report, -1), 0);
-    const QString statement = codepage::fromCp1251(ReadFile(report));
+    const QString statement = codepage::fromCp1251(FileBytes(report));
     EXPECT_TRUE(statement.contains(QStringLiteral("|   110 |        Тихонов В. А.|      5250.00|")));
     EXPECT_EQ(statement.count(QRegularExpression(QStringLiteral("\\n +\\d+\\|"))), 7); // the seven rows
 
     StatementPrintParams orders;
     orders.outputMode = SignedCashOrders;
     ASSERT_EQ(PrintBonusCashOrders(orders, doc, report, -1), 0);
-    EXPECT_EQ(codepage::fromCp1251(ReadFile(report)).count(QStringLiteral("РАСХОДНЫЙ  КАССОВЫЙ  ОРДЕР")), 7);
+    EXPECT_EQ(codepage::fromCp1251(FileBytes(report)).count(QStringLiteral("РАСХОДНЫЙ  КАССОВЫЙ  ОРДЕР")), 7);
 
     // The advance's record lines, appended to the firm's 1C transfer file.
     orders.outputMode = TransferOrders1C;
     ASSERT_EQ(PrintAdvanceCashOrders(orders, doc, report, 0), 0);
     base().CloseSwapFile();
-    const QByteArray lines = ReadFile(report);
+    const QByteArray lines = FileBytes(report);
     EXPECT_EQ(lines.count("\r\n"), qsizetype(SelectStatementRows(StatementKind::Advance, {}, doc, 0).size()));
     EXPECT_TRUE(lines.startsWith(codepage::toCp1251(QStringLiteral(
         "0,\"70 \",\"0  \",\"20.04.11\",101,\"Воронцов Андрей Викторович\",\"Межрасчетные выплаты\",\"21,"))));
@@ -239,7 +237,7 @@ TEST_F(DemoPrint, BonusStatementOrdersAndTheAdvancesRecordLines)
     AcceptingPrompt prompt;
     EXPECT_EQ(ApplyPrintOutput(TransferOrders1C, StatementForm::Text, doc, report, prompt, {1000, 0}).result,
               platform::TASK_DONE);
-    EXPECT_EQ(ReadFile(folder + QStringLiteral("kassa1c.txt")), lines);
+    EXPECT_EQ(FileBytes(folder + QStringLiteral("kassa1c.txt")), lines);
 }
 
 #endif

@@ -13,6 +13,7 @@
 #include "platform/WorkingFolder.h"
 #include "print/PersonalAccounts.h"
 #include "support/DemoDocument.h"
+#include "support/FileBytes.h"
 #include "support/MonthRun.h"
 #include "support/OfficeConvert.h"
 #include "values/Clock.h"
@@ -33,12 +34,6 @@ using namespace kalvor::print;
 using namespace kalvor::testsupport;
 
 namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class DemoPersonalAccounts : public ::testing::Test {
 protected:
@@ -104,7 +99,7 @@ TEST_F(DemoPersonalAccounts, EveryVariantPrintsOneAccountPerEmployeeWithAResult)
     QString error;
     ASSERT_EQ(PrintPersonalAccounts(doc, folder + QStringLiteral("demo.typ"), params, 0, &error), 0)
         << error.toStdString();
-    const QByteArray text = ReadFile(folder + QStringLiteral("demo.typ"));
+    const QByteArray text = FileBytes(folder + QStringLiteral("demo.typ"));
     EXPECT_EQ(text.count(codepage::toCp1251(QStringLiteral("Лицевой счет за"))), numbers.size());
     for (const int number : numbers)
         EXPECT_TRUE(text.contains(codepage::toCp1251(QStringLiteral("Табель=%1\r\n").arg(number)))) << number;
@@ -114,7 +109,7 @@ TEST_F(DemoPersonalAccounts, EveryVariantPrintsOneAccountPerEmployeeWithAResult)
         params.variant = std::uint8_t(variant);
         ASSERT_EQ(PrintPersonalAccounts(doc, folder + QStringLiteral("demo.typ"), params, 0, &error), 0)
             << error.toStdString();
-        EXPECT_EQ(ReadFile(folder + QStringLiteral("demo.rtf")).count("\\pagebb"), numbers.size());
+        EXPECT_EQ(FileBytes(folder + QStringLiteral("demo.rtf")).count("\\pagebb"), numbers.size());
     }
 }
 

@@ -20,6 +20,8 @@
 #include "platform/TaskThread.h"
 #include "platform/WorkingFolder.h"
 #include "print/FormTexts.h"
+#include "support/CodePages.h"
+#include "support/FileBytes.h"
 #include "values/Values.h"
 
 #include <gtest/gtest.h>
@@ -33,15 +35,10 @@ using namespace kalvor::infobase;
 using namespace kalvor::print;
 using namespace kalvor::printtest;
 
+using kalvor::testsupport::Ansi;
+using kalvor::testsupport::FileBytes;
+
 namespace {
-
-QByteArray cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class PersonalAccounts : public ::testing::Test {
 protected:
@@ -89,7 +86,7 @@ std::vector<std::pair<int, int>> AccountSpans(const QList<QByteArray>& lines)
 {
     std::vector<std::pair<int, int>> spans;
     for (int i = 0; i < lines.size(); ++i) {
-        if (lines[i].startsWith(cp("Лицевой счет за")))
+        if (lines[i].startsWith(Ansi("Лицевой счет за")))
             spans.push_back({i, -1});
         else if (lines[i].startsWith(QByteArray(62, '=')) && !spans.empty())
             spans.back().second = i;
@@ -103,7 +100,7 @@ TEST_F(PersonalAccounts, TextFileMatchesTheGoldenFileAndKeepsEveryAccountOnOnePa
 {
     build(14);
     ASSERT_EQ(print(AccountText), 0);
-    const QByteArray text = ReadFile(path("kalvor.typ"));
+    const QByteArray text = FileBytes(path("kalvor.typ"));
 
     const QString golden = QStringLiteral(KALVOR_SOURCE_DIR "/tests/print/golden/personal-accounts.txt");
     if (qEnvironmentVariableIsSet("KALVOR_UPDATE_GOLDEN")) {
@@ -111,7 +108,7 @@ TEST_F(PersonalAccounts, TextFileMatchesTheGoldenFileAndKeepsEveryAccountOnOnePa
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
-    const QByteArray expected = ReadFile(golden);
+    const QByteArray expected = FileBytes(golden);
     const QList<QByteArray> lines = text.split('\n');
     const QList<QByteArray> expectedLines = expected.split('\n');
     for (int i = 0; i < std::min(lines.size(), expectedLines.size()); ++i)
@@ -128,7 +125,7 @@ TEST_F(PersonalAccounts, TextFileMatchesTheGoldenFileAndKeepsEveryAccountOnOnePa
             continue;
         EXPECT_GE(line.size(), 64) << "line " << i + 1;
         EXPECT_LE(line.size(), 120) << "line " << i + 1;
-        if (!line.startsWith(cp("Лицевой"))) {
+        if (!line.startsWith(Ansi("Лицевой"))) {
             EXPECT_EQ(line.mid(62, 2), "  ") << "line " << i + 1;
         }
     }
@@ -136,7 +133,7 @@ TEST_F(PersonalAccounts, TextFileMatchesTheGoldenFileAndKeepsEveryAccountOnOnePa
     // One account per employee but the dismissed 105, none split by a page.
     const std::vector<std::pair<int, int>> spans = AccountSpans(lines);
     EXPECT_EQ(spans.size(), employees.size() - 1);
-    EXPECT_FALSE(text.contains(cp("Табель=105")));
+    EXPECT_FALSE(text.contains(Ansi("Табель=105")));
     EXPECT_GT(spans.back().first / kAccountPageLines, 2) << "the fixture must fill more than three pages";
     for (const auto& [first, last] : spans) {
         ASSERT_GT(last, first);
@@ -157,7 +154,7 @@ TEST_F(PersonalAccounts, EmptyAccountsNeverCrossAPage)
     accrualTotal.kind = AccountLine::AccrualTotal;
     deductionTotal.kind = AccountLine::DeductionTotal;
     empty.lines = {accrualTotal, deductionTotal};
-    empty.words = cp("Ноль рублей 00 копеек");
+    empty.words = Ansi("Ноль рублей 00 копеек");
     empty.linesNeeded = 11;
     for (int start = 40; start <= 64; ++start) {
         SCOPED_TRACE(start);
@@ -201,14 +198,14 @@ TEST_F(PersonalAccounts, FiguresFollowIncomeByMonths)
     }
     EXPECT_DOUBLE_EQ(salaried.yearIncome, income);
     EXPECT_DOUBLE_EQ(salaried.benefits, deductions);
-    EXPECT_EQ(salaried.rateLabel, cp("Оклад"));
+    EXPECT_EQ(salaried.rateLabel, Ansi("Оклад"));
     EXPECT_EQ(salaried.rate, "32500.00");
     EXPECT_DOUBLE_EQ(salaried.payout, 4'062'500 - 1'822'600);
 
     // 102: the hourly rate, the carried-over sum counted in the accruals and
     // apart in the month line.
     const PersonalAccount hourly = account(1);
-    EXPECT_EQ(hourly.rateLabel, cp("Тариф"));
+    EXPECT_EQ(hourly.rateLabel, Ansi("Тариф"));
     EXPECT_EQ(hourly.rate, "85.500");
     EXPECT_DOUBLE_EQ(hourly.accruals, 123'456 + 1'303'875 + 171'000);
     ASSERT_GE(hourly.lines.size(), 5u);
@@ -227,7 +224,7 @@ TEST_F(PersonalAccounts, FiguresFollowIncomeByMonths)
 
     // 104: deductions above accruals.
     EXPECT_DOUBLE_EQ(account(3).payout, -85'710);
-    EXPECT_EQ(account(3).words, cp("Восемьсот пятьдесят семь рублей 10 копеек"));
+    EXPECT_EQ(account(3).words, Ansi("Восемьсот пятьдесят семь рублей 10 копеек"));
 
     // 101 with a row of a later month (the debt of 3,300.00 recorded for May,
     // row 60): none of April's money, the amount to pay stays.
@@ -267,7 +264,7 @@ TEST_F(PersonalAccounts, AWritsShortfallIsALineAfterTheDeductionTotal)
     EXPECT_EQ(line.kind, AccountLine::Row);
     EXPECT_EQ(line.month, 4);
     EXPECT_EQ(line.code, 912);
-    EXPECT_EQ(line.name, cp("Не удержано по и/л 1"));
+    EXPECT_EQ(line.name, Ansi("Не удержано по и/л 1"));
     EXPECT_EQ(line.amount, 576'375);
     EXPECT_EQ(shown.accruals, plain.accruals);
     EXPECT_EQ(shown.deductions, plain.deductions);
@@ -275,8 +272,8 @@ TEST_F(PersonalAccounts, AWritsShortfallIsALineAfterTheDeductionTotal)
     EXPECT_EQ(shown.linesNeeded, plain.linesNeeded + 1);
 
     ASSERT_EQ(print(AccountText), 0);
-    EXPECT_TRUE(ReadFile(path("kalvor.typ"))
-                    .contains(cp("|  4    912   Не удержано по и/л 1        5763.75            |")));
+    EXPECT_TRUE(
+        FileBytes(path("kalvor.typ")).contains(Ansi("|  4    912   Не удержано по и/л 1        5763.75            |")));
 }
 
 TEST_F(PersonalAccounts, TemplatesGetTheAccountsValuesInTheirOrder)
@@ -363,7 +360,7 @@ TEST_F(PersonalAccounts, BothTemplatesMakeADocument)
         QFile::remove(path("kalvor.rtf"));
         QString error;
         ASSERT_EQ(print(variant, "kalvor.typ", &error), 0) << error.toStdString();
-        const QByteArray rtf = ReadFile(path("kalvor.rtf"));
+        const QByteArray rtf = FileBytes(path("kalvor.rtf"));
         EXPECT_EQ(rtf.count("\\pagebb"), qsizetype(employees.size() - 1));
         EXPECT_EQ(rtf.contains("\\landscape"), variant == AccountLandscape);
         EXPECT_FALSE(rtf.contains("bkmkstart par"));
@@ -422,18 +419,18 @@ TEST_F(PersonalAccounts, SelectionByNumberShopAndMarks)
     params.personnelNumber = 104;
     params.shop = 2; // ignored beside a personnel number
     ASSERT_EQ(PrintPersonalAccounts(doc, path("one.typ"), params, 0), 0);
-    EXPECT_EQ(ReadFile(path("one.typ")).count(cp("Лицевой счет за")), 1);
-    EXPECT_TRUE(ReadFile(path("one.typ")).contains(cp("Табель=104")));
+    EXPECT_EQ(FileBytes(path("one.typ")).count(Ansi("Лицевой счет за")), 1);
+    EXPECT_TRUE(FileBytes(path("one.typ")).contains(Ansi("Табель=104")));
 
     params.personnelNumber = 0;
     ASSERT_EQ(PrintPersonalAccounts(doc, path("shop.typ"), params, 0), 0);
-    EXPECT_EQ(ReadFile(path("shop.typ")).count(cp("Лицевой счет за")), 1);
-    EXPECT_TRUE(ReadFile(path("shop.typ")).contains(cp("Табель=102")));
+    EXPECT_EQ(FileBytes(path("shop.typ")).count(Ansi("Лицевой счет за")), 1);
+    EXPECT_TRUE(FileBytes(path("shop.typ")).contains(Ansi("Табель=102")));
 
     doc.infoBase.list[0].setFlag(0, true);
     doc.infoBase.list[6].setFlag(0, true);
     ASSERT_EQ(PrintPersonalAccounts(doc, path("marked.typ"), params, 1), 0);
-    const QByteArray marked = ReadFile(path("marked.typ"));
-    EXPECT_EQ(marked.count(cp("Лицевой счет за")), 2);
-    EXPECT_TRUE(marked.contains(cp("Табель=101")) && marked.contains(cp("Табель=107")));
+    const QByteArray marked = FileBytes(path("marked.typ"));
+    EXPECT_EQ(marked.count(Ansi("Лицевой счет за")), 2);
+    EXPECT_TRUE(marked.contains(Ansi("Табель=101")) && marked.contains(Ansi("Табель=107")));
 }

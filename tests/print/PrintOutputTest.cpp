@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/TaskThread.h"
 #include "platform/WorkingFolder.h"
+#include "support/CodePages.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,9 @@
 using namespace kalvor;
 using namespace kalvor::print;
 
-namespace {
+using kalvor::testsupport::Ansi;
 
-QByteArray cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+namespace {
 
 // Records what it was offered and answers with a preset command (or the one
 // offered, when accepting), or declines.
@@ -56,7 +57,7 @@ bool WriteRecorder(const QString& path)
     return script.setPermissions(script.permissions() | QFile::ExeOwner);
 }
 
-QByteArray ReadFile(const QString& path)
+QByteArray FileBytesOrMissing(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -74,11 +75,11 @@ bool ChildRuns(const QByteArray& word)
 {
     const QByteArray self = QByteArray::number(::getpid());
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QByteArray stat = ReadFile(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QByteArray stat = FileBytesOrMissing(QStringLiteral("/proc/%1/stat").arg(pid));
         // "pid (name) state parent ..."
         const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
         if (fields.size() > 1 && fields[1] == self &&
-            ReadFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains(word))
+            FileBytesOrMissing(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains(word))
             return true;
     }
     return false;
@@ -99,7 +100,7 @@ protected:
     QTemporaryDir dir;
     QString folder, report;
     static constexpr const char* kReportWords = "ПЛАТЕЖНАЯ ВЕДОМОСТЬ\r\n    1|   101 | Алексеев А.Д.\r\n";
-    const QByteArray reportText = cp(kReportWords);
+    const QByteArray reportText = Ansi(kReportWords);
     // The report as the print command gets it, in cp866.
     const QByteArray reportOem = codepage::toCp866(QString::fromUtf8(kReportWords));
     PayrollDoc doc;
@@ -121,10 +122,10 @@ TEST_F(PrintOutput, TheConfirmedCommandIsStoredAndRunOnTheCp866Report)
     EXPECT_EQ(doc.infoBase.config.dosStr, *prompt.answer);
     // The command got the report's path and saw the report in cp866; the
     // report stays converted.
-    EXPECT_EQ(ReadFile(folder + QStringLiteral("args.txt")), QFile::encodeName(report) + '\n');
-    EXPECT_EQ(ReadFile(folder + QStringLiteral("printed.txt")), reportOem);
-    EXPECT_EQ(ReadFile(report), reportOem);
-    EXPECT_EQ(ReadFile(folder + QStringLiteral("console.log")), "printed\n");
+    EXPECT_EQ(FileBytesOrMissing(folder + QStringLiteral("args.txt")), QFile::encodeName(report) + '\n');
+    EXPECT_EQ(FileBytesOrMissing(folder + QStringLiteral("printed.txt")), reportOem);
+    EXPECT_EQ(FileBytesOrMissing(report), reportOem);
+    EXPECT_EQ(FileBytesOrMissing(folder + QStringLiteral("console.log")), "printed\n");
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("81A7F0C4.tmp")));
 
     // Next time the stored command is offered as it stands.
@@ -157,8 +158,8 @@ TEST_F(PrintOutput, TheFormerDefaultOffersTheScriptAndPathsWithBlanksAndQuotesPa
     EXPECT_EQ(
         prompt.offered[0],
         QStringLiteral("\"%1e.sh\" %s").arg(QString(odd).replace(QStringLiteral("\""), QStringLiteral("\"\"\""))));
-    EXPECT_EQ(ReadFile(odd + QStringLiteral("args.txt")), QFile::encodeName(oddReport) + '\n');
-    EXPECT_EQ(ReadFile(odd + QStringLiteral("printed.txt")), reportOem);
+    EXPECT_EQ(FileBytesOrMissing(odd + QStringLiteral("args.txt")), QFile::encodeName(oddReport) + '\n');
+    EXPECT_EQ(FileBytesOrMissing(odd + QStringLiteral("printed.txt")), reportOem);
 
     // Without "%s" the path is the last argument; "%s" inside an argument is
     // replaced there.
@@ -187,16 +188,16 @@ TEST_F(PrintOutput, AConsoleLogThatCannotBeWrittenLeavesAGoodPrintGood)
     ASSERT_TRUE(WriteFile(log, "not yours\n"));
     ASSERT_EQ(::chown(QFile::encodeName(log).constData(), 65534, 65534), 0);
     EXPECT_EQ(PrintTextFile(doc, report, prompt).outcome, PrintCommandResult::Printed);
-    EXPECT_EQ(ReadFile(log), "not yours\n");
+    EXPECT_EQ(FileBytesOrMissing(log), "not yours\n");
 
     ASSERT_TRUE(QFile::remove(log));
     const QString elsewhere = folder + QStringLiteral("elsewhere.txt");
     ASSERT_TRUE(WriteFile(elsewhere, "kept\n"));
     ASSERT_TRUE(QFile::link(elsewhere, log));
     EXPECT_EQ(PrintTextFile(doc, report, prompt).outcome, PrintCommandResult::Printed);
-    EXPECT_EQ(ReadFile(elsewhere), "kept\n");
+    EXPECT_EQ(FileBytesOrMissing(elsewhere), "kept\n");
     EXPECT_FALSE(QFileInfo(log).isSymLink());
-    EXPECT_EQ(ReadFile(log), "printed " + QFile::encodeName(report) + '\n');
+    EXPECT_EQ(FileBytesOrMissing(log), "printed " + QFile::encodeName(report) + '\n');
 }
 
 // A command that fails or cannot start is said with the command as run and
@@ -237,7 +238,7 @@ TEST_F(PrintOutput, CancelLeavesTheReportAndRunsNothing)
     ASSERT_EQ(prompt.offered.size(), 1);
     EXPECT_EQ(prompt.offered[0], QStringLiteral("echo stored"));
     EXPECT_EQ(doc.infoBase.config.dosStr, QStringLiteral("echo stored"));
-    EXPECT_EQ(ReadFile(report), reportText);
+    EXPECT_EQ(FileBytesOrMissing(report), reportText);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("console.log")));
 }
 
@@ -258,12 +259,12 @@ TEST_F(PrintOutput, TransferFileIsAppendedRunAfterRun)
     // A report longer than one block of 100 bytes, appended twice.
     QByteArray records;
     for (int i = 0; i < 7; ++i)
-        records += cp("0,\"70 \",\"1  \",\"03.05.11\",101,\"Алексеев А.Д.\",\"Межрасчетные выплаты\",1000.50\r\n");
+        records += Ansi("0,\"70 \",\"1  \",\"03.05.11\",101,\"Алексеев А.Д.\",\"Межрасчетные выплаты\",1000.50\r\n");
     ASSERT_TRUE(WriteFile(report, records));
     ASSERT_TRUE(WriteFile(transfer, "earlier\r\n"));
     AppendToTransferFile(report, doc, {0, 0});
     AppendToTransferFile(report, doc, {0, 0});
-    EXPECT_EQ(ReadFile(transfer), "earlier\r\n" + records + records);
+    EXPECT_EQ(FileBytesOrMissing(transfer), "earlier\r\n" + records + records);
 
     // A missing report is an open error too, and the transfer file is kept.
     RecordingPrompt prompt;
@@ -271,7 +272,7 @@ TEST_F(PrintOutput, TransferFileIsAppendedRunAfterRun)
                                                            folder + QStringLiteral("none.typ"), prompt, {0, 0});
     EXPECT_EQ(outcome.result, platform::TASK_FILE_ERROR);
     EXPECT_EQ(outcome.detail, platform::FILE_ERROR_OPEN);
-    EXPECT_EQ(ReadFile(transfer).size(), 9 + 2 * records.size());
+    EXPECT_EQ(FileBytesOrMissing(transfer).size(), 9 + 2 * records.size());
 }
 
 TEST_F(PrintOutput, TransferFileLockedByAnotherProcessGivesTheLockError)
@@ -310,12 +311,12 @@ TEST_F(PrintOutput, TransferFileLockedByAnotherProcessGivesTheLockError)
     ASSERT_EQ(locked, '1');
     EXPECT_EQ(outcome.result, platform::TASK_FILE_ERROR);
     EXPECT_EQ(outcome.detail, platform::FILE_ERROR_LOCK);
-    EXPECT_EQ(ReadFile(transfer), QByteArray());
+    EXPECT_EQ(FileBytesOrMissing(transfer), QByteArray());
 
     // With the lock gone the same run appends.
     EXPECT_EQ(ApplyPrintOutput(TransferOrders1C, StatementForm::Text, doc, report, prompt, {300, 0}).result,
               platform::TASK_DONE);
-    EXPECT_EQ(ReadFile(transfer), reportText);
+    EXPECT_EQ(FileBytesOrMissing(transfer), reportText);
     EXPECT_TRUE(prompt.offered.isEmpty());
 }
 
@@ -329,7 +330,7 @@ TEST_F(PrintOutput, RtfFormsNeedNothingMore)
         EXPECT_EQ(outcome.message, line);
     }
     EXPECT_TRUE(prompt.offered.isEmpty());
-    EXPECT_EQ(ReadFile(report), reportText);
+    EXPECT_EQ(FileBytesOrMissing(report), reportText);
 }
 
 // A print command that never ends (a viewer kept in the foreground, a spooler
@@ -355,5 +356,5 @@ TEST_F(PrintOutput, APrintCommandStoppedByItsWorkerIsSaidAsStopped)
     ASSERT_TRUE(ended);
     EXPECT_EQ(result.outcome, PrintCommandResult::Failed);
     EXPECT_EQ(result.text, QStringLiteral("Команда печати остановлена:\nsh -c \"sleep 60\" ") + report);
-    EXPECT_EQ(ReadFile(folder + QStringLiteral("console.log")), QStringLiteral("sh: остановлена\n").toUtf8());
+    EXPECT_EQ(FileBytesOrMissing(folder + QStringLiteral("console.log")), QStringLiteral("sh: остановлена\n").toUtf8());
 }

@@ -1,5 +1,6 @@
 #include "print/TextHelpers.h"
 #include "platform/CodePage.h"
+#include "support/CodePages.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,10 @@
 using namespace kalvor;
 using namespace kalvor::print;
 
+using kalvor::testsupport::Ansi;
+
 namespace {
 
-QByteArray cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
 QString uni(const char* bytes, int length) { return codepage::fromCp1251(QByteArray(bytes, length)); }
 
 // The amount in words as text, with the buffer's tail checked to be blanks
@@ -146,13 +148,13 @@ TEST(NumbersInWords, CountsAndPlainNumbers)
 TEST(NamesAndStrings, InitialsBlanksCaseAndCentring)
 {
     char out[64];
-    const QByteArray full = cp("Иванов  Иван Иванович");
+    const QByteArray full = Ansi("Иванов  Иван Иванович");
     EXPECT_EQ(FormatFioInitials(full.constData(), out, sizeof out), 12);
     EXPECT_EQ(codepage::fromCp1251(out), QStringLiteral("Иванов И. И."));
-    const QByteArray two = cp("Петров Петр");
+    const QByteArray two = Ansi("Петров Петр");
     FormatFioInitials(two.constData(), out, sizeof out);
     EXPECT_EQ(codepage::fromCp1251(out), QStringLiteral("Петров П."));
-    const QByteArray one = cp(" Сидоров ");
+    const QByteArray one = Ansi(" Сидоров ");
     FormatFioInitials(one.constData(), out, sizeof out);
     EXPECT_EQ(codepage::fromCp1251(out), QStringLiteral("Сидоров"));
     std::strcpy(out, "kept");
@@ -161,11 +163,11 @@ TEST(NamesAndStrings, InitialsBlanksCaseAndCentring)
     EXPECT_EQ(FormatFioInitials(full.constData(), out, 8), 7);
     EXPECT_EQ(codepage::fromCp1251(out), QStringLiteral("Иванов "));
 
-    const QByteArray words = cp("  один   два  три  ");
+    const QByteArray words = Ansi("  один   два  три  ");
     EXPECT_EQ(AnsiToWideSingleBlanks(words.constData(), 100), QStringLiteral("один два три"));
     EXPECT_EQ(AnsiToWideSingleBlanks(words.constData(), 8), QStringLiteral("один"));
 
-    QByteArray name = cp("иванов");
+    QByteArray name = Ansi("иванов");
     EXPECT_EQ(StrUpperN(name.data(), 3), 3);
     EXPECT_EQ(codepage::fromCp1251(name), QStringLiteral("ИВАнов"));
     EXPECT_EQ(StrUpperN(name.data(), 0), 6);

@@ -9,6 +9,7 @@
 #include "print/TextStatements.h"
 #include "StatementTestDoc.h"
 #include "platform/CodePage.h"
+#include "support/CodePages.h"
 #include "values/Clock.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,9 @@ using namespace kalvor;
 using namespace kalvor::print;
 using namespace kalvor::printtest;
 
-namespace {
+using kalvor::testsupport::Ansi;
 
-QByteArray cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+namespace {
 
 // Every line ends in "\r\n"; the column heads, separators and rows are 72 characters.
 void ExpectWellFormed(const QByteArray& text)
@@ -32,7 +33,7 @@ void ExpectWellFormed(const QByteArray& text)
     for (int i = 0; i + 1 < lines.size(); ++i) {
         ASSERT_TRUE(lines[i].endsWith('\r')) << "line " << i + 1;
         const QByteArray& line = lines[i];
-        if (line.size() > 14 && line[5] == '|' && line[13] == '|' && !line.startsWith(cp("Итого"))) {
+        if (line.size() > 14 && line[5] == '|' && line[13] == '|' && !line.startsWith(Ansi("Итого"))) {
             EXPECT_EQ(lines[i].size(), 73) << "line " << i + 1;
         }
     }
@@ -81,8 +82,8 @@ TEST_F(TextStatements, ShortStatementSkipsZeroAmounts)
     // an advance has no row and no number.
     EXPECT_TRUE(text.contains(" 2|   103 |"));
     EXPECT_FALSE(text.contains("   102 |"));
-    EXPECT_TRUE(text.contains(cp("Итого|       |                     |     12346.67|           |\r\n")));
-    EXPECT_TRUE(text.contains(cp("(    12346 рублей 67 копеек)")));
+    EXPECT_TRUE(text.contains(Ansi("Итого|       |                     |     12346.67|           |\r\n")));
+    EXPECT_TRUE(text.contains(Ansi("(    12346 рублей 67 копеек)")));
 }
 
 TEST_F(TextStatements, ExactlyOnePageMovesItsLastRowToTheClosingPage)
@@ -91,8 +92,8 @@ TEST_F(TextStatements, ExactlyOnePageMovesItsLastRowToTheClosingPage)
     ExpectGolden("advance-one-page.txt", text);
     // The 25th row stands alone on page 3 with the closing block; the 24th
     // row is followed by the closing rule, not by a separator.
-    EXPECT_TRUE(text.contains(cp("\t\t\t 3-я страница\r\n")));
-    EXPECT_TRUE(text.contains(cp("Количество листов 3\r\n")));
+    EXPECT_TRUE(text.contains(Ansi("\t\t\t 3-я страница\r\n")));
+    EXPECT_TRUE(text.contains(Ansi("Количество листов 3\r\n")));
     const qsizetype row24 = text.indexOf("   24|");
     EXPECT_EQ(text.mid(row24 + 74, 74), QByteArray(72, '-') + "\r\n");
 }
@@ -106,12 +107,12 @@ TEST_F(TextStatements, LastPagesThatCannotHoldTheClosingBlock)
     budget.outputMode = BudgetStatement;
     const QByteArray text = advance(47, budget);
     ExpectGolden("advance-move-mode3.txt", text);
-    EXPECT_TRUE(text.contains(cp("    Количество листов  4 \r\n")));
-    EXPECT_TRUE(text.contains(cp("Ведомость проверил")));
+    EXPECT_TRUE(text.contains(Ansi("    Количество листов  4 \r\n")));
+    EXPECT_TRUE(text.contains(Ansi("Ведомость проверил")));
     // 16 rows still fit in mode 0.
     const QByteArray fits = advance(41);
-    EXPECT_FALSE(fits.contains(cp("4-я страница")));
-    EXPECT_TRUE(fits.contains(cp("Количество листов 3\r\n")));
+    EXPECT_FALSE(fits.contains(Ansi("4-я страница")));
+    EXPECT_TRUE(fits.contains(Ansi("Количество листов 3\r\n")));
 }
 
 TEST_F(TextStatements, PageRanges)
@@ -121,18 +122,18 @@ TEST_F(TextStatements, PageRanges)
     const QByteArray text = advance(60, fromPage3);
     ExpectGolden("advance-from-page3.txt", text);
     // No title page; rows 26-60; the total and words cover all 60 rows.
-    EXPECT_FALSE(text.contains(cp("Унифицированная форма")));
-    EXPECT_TRUE(text.startsWith(cp("\t\t\t 3-я страница\r\n")));
+    EXPECT_FALSE(text.contains(Ansi("Унифицированная форма")));
+    EXPECT_TRUE(text.startsWith(Ansi("\t\t\t 3-я страница\r\n")));
     EXPECT_TRUE(text.contains("   26|   126 |"));
     EXPECT_FALSE(text.contains("   25|"));
-    EXPECT_TRUE(text.contains(cp("Итого|       |                     |     61800.00|")));
+    EXPECT_TRUE(text.contains(Ansi("Итого|       |                     |     61800.00|")));
 
     StatementPrintParams titleOnly;
     titleOnly.lastPage = 1;
     const QByteArray title = advance(60, titleOnly);
     ExpectGolden("advance-last-page1.txt", title);
-    EXPECT_FALSE(title.contains(cp("страница")));
-    EXPECT_TRUE(title.contains(cp("Сумма Шестьдесят одна тысяча восемьсот")));
+    EXPECT_FALSE(title.contains(Ansi("страница")));
+    EXPECT_TRUE(title.contains(Ansi("Сумма Шестьдесят одна тысяча восемьсот")));
 
     // Pages 2 to 3 of 60 rows: rows 1-50 and no closing block.
     StatementPrintParams middle;
@@ -142,14 +143,14 @@ TEST_F(TextStatements, PageRanges)
     EXPECT_EQ(CountStatementRowsInRange(StatementKind::Advance, middle, doc, 0), 50);
     EXPECT_TRUE(pages.contains("   50|   150 |"));
     EXPECT_FALSE(pages.contains("   51|"));
-    EXPECT_FALSE(pages.contains(cp("Итого")));
+    EXPECT_FALSE(pages.contains(Ansi("Итого")));
     // Pages 2 to 3 of 50 rows (1,000.50 + 1.00 a row: 51,250.00) hold them
     // all: the total closes them (25 rows on page 3 are too many for the
     // block: the 50th moves to page 4 with it).
     const QByteArray whole = advance(50, middle);
     EXPECT_TRUE(whole.contains("   50|   150 |"));
-    EXPECT_TRUE(whole.contains(cp("Итого|       |                     |     51250.00|")));
-    EXPECT_TRUE(whole.contains(cp("Количество листов 4\r\n")));
+    EXPECT_TRUE(whole.contains(Ansi("Итого|       |                     |     51250.00|")));
+    EXPECT_TRUE(whole.contains(Ansi("Количество листов 4\r\n")));
 }
 
 TEST_F(TextStatements, CutLineAndShopAndBrigadeHeadings)
@@ -166,9 +167,9 @@ TEST_F(TextStatements, CutLineAndShopAndBrigadeHeadings)
     params.variant = 1;
     const QByteArray text = write(StatementKind::Advance, params);
     ExpectGolden("advance-cut-shop-brigade.txt", text);
-    EXPECT_TRUE(text.contains(cp("\t\t\t 2-я страница\t 2-й цех  21-я бригада\r\n")));
-    EXPECT_TRUE(text.contains(cp("Цех Механосборочный цех № 2 (учас                     |       |\r\n")));
-    EXPECT_TRUE(text.contains(cp("Бригада 21\r\n")));
+    EXPECT_TRUE(text.contains(Ansi("\t\t\t 2-я страница\t 2-й цех  21-я бригада\r\n")));
+    EXPECT_TRUE(text.contains(Ansi("Цех Механосборочный цех № 2 (учас                     |       |\r\n")));
+    EXPECT_TRUE(text.contains(Ansi("Бригада 21\r\n")));
     // After the title page and between the pages.
     EXPECT_EQ(text.count(QByteArray(81, '-')), 2);
 }
@@ -208,13 +209,13 @@ TEST_F(TextStatements, SickPayAndVacationPrintOnlyTheEntriesToBePaid)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].cursor, 0 * 16 + 1);
     EXPECT_EQ(rows[1].cursor, 2 * 16 + 2);
-    EXPECT_TRUE(sick.contains(cp("Итого|       |                     |      7423.46|")));
+    EXPECT_TRUE(sick.contains(Ansi("Итого|       |                     |      7423.46|")));
 
     const QByteArray vacation = write(StatementKind::Vacation, {});
     ExpectGolden("vacation.txt", vacation);
     EXPECT_TRUE(vacation.contains("    2|   104 |"));
     EXPECT_FALSE(vacation.contains("8000.00"));
-    EXPECT_TRUE(vacation.contains(cp("Итого|       |                     |     17550.50|")));
+    EXPECT_TRUE(vacation.contains(Ansi("Итого|       |                     |     17550.50|")));
 }
 
 TEST_F(TextStatements, SelectionByMarksAndPersonnelNumber)

@@ -17,6 +17,7 @@
 #include "print/ui/CPrintPlatVedView.h"
 #include "print/ui/CPrintRaschVedView.h"
 #include "shell/ui/CKalvorDoc.h"
+#include "support/FileBytes.h"
 #include "support/SlotArrays.h"
 #include "values/Clock.h"
 
@@ -38,13 +39,9 @@
 namespace ib = kalvor::infobase;
 using namespace kalvor;
 
-namespace {
+using kalvor::testsupport::FileBytes;
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+namespace {
 
 class UiPayrollPrintViews : public ::testing::Test {
 protected:
@@ -127,7 +124,7 @@ protected:
     bool DocumentViewed(const char* form)
     {
         return WaitFor([&] { return QFile::exists(Viewed()); }, 10'000) &&
-               QString::fromUtf8(ReadFile(Viewed())) == QFileInfo(Document(form)).absoluteFilePath();
+               QString::fromUtf8(FileBytes(Viewed())) == QFileInfo(Document(form)).absoluteFilePath();
     }
     void SaveScreenshot(const QString& name)
     {
@@ -152,7 +149,7 @@ TEST_F(UiPayrollPrintViews, PersonalAccountsPrintAndOpen)
     ASSERT_TRUE(PrintWithEnter());
     EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(DocumentViewed("LS"));
-    EXPECT_TRUE(ReadFile(Document("LS")).startsWith("{\\rtf"));
+    EXPECT_TRUE(FileBytes(Document("LS")).startsWith("{\\rtf"));
 }
 
 TEST_F(UiPayrollPrintViews, PayStatementPrintsInBothForms)
@@ -208,7 +205,7 @@ TEST_F(UiPayrollPrintViews, AViewerThatCannotStartIsSaidWithTheDocumentsFile)
             EXPECT_EQ(recorder.boxes[0].flags, MB_OK | MB_ICONWARNING) << what;
         }
         EXPECT_EQ(ScreenText(view.get(), QStringLiteral("outcome")), said) << what;
-        EXPECT_TRUE(ReadFile(Document(form)).startsWith("{\\rtf")) << what;
+        EXPECT_TRUE(FileBytes(Document(form)).startsWith("{\\rtf")) << what;
         recorder.boxes.clear();
         QFile::remove(Document(form));
     };
@@ -301,7 +298,7 @@ TEST_F(UiPayrollPrintViews, ThreeEmployeesMarkedInTheHelpListArePrintedAlone)
     QTest::keyClick(table, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return !view->Running() && view->control(IdStartButton)->isEnabled(); }, 120'000));
     EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join(QLatin1Char('|')).toStdString();
-    const QList<QByteArray> records = ReadFile(folder + QStringLiteral("kassa1c.txt")).split('\n');
+    const QList<QByteArray> records = FileBytes(folder + QStringLiteral("kassa1c.txt")).split('\n');
     QStringList printed;
     for (const QByteArray& record : records)
         if (!record.trimmed().isEmpty())

@@ -9,6 +9,7 @@
 #include "platform/WorkingFolder.h"
 #include "print/FormsFile.h"
 #include "support/DemoDocument.h"
+#include "support/FileBytes.h"
 #include "values/Clock.h"
 #include "values/Messages.h"
 
@@ -23,13 +24,9 @@ using namespace kalvor::print;
 
 #ifdef KALVOR_DATA_DIR
 
-namespace {
+using kalvor::testsupport::FileBytes;
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+namespace {
 
 class VacationNoteForms : public ::testing::Test {
 protected:
@@ -52,7 +49,7 @@ protected:
         StatementPrintParams params;
         params.personnelNumber = std::uint16_t(personnelNumber);
         EXPECT_EQ(WriteVacationNoteCalc(params, true, 0, doc, doc.TypWorkFile()), 0);
-        return ReadFile(doc.TypWorkFile());
+        return FileBytes(doc.TypWorkFile());
     }
 
     QTemporaryDir dir;
@@ -131,12 +128,12 @@ TEST_F(VacationNoteForms, NotePaidWithTheMonthShowsTheMonthsWithheldAndToPay)
 TEST_F(VacationNoteForms, TheWholeFirmIsWrittenWithoutAnError)
 {
     ASSERT_EQ(WriteVacationNoteCalc({}, true, 0, doc, doc.TypWorkFile()), 0);
-    const QString shown = codepage::fromCp1251(ReadFile(doc.TypWorkFile()));
+    const QString shown = codepage::fromCp1251(FileBytes(doc.TypWorkFile()));
     EXPECT_EQ(shown.count(QStringLiteral("ЗАПИСКА-РАСЧЕТ")), 3);
     EXPECT_EQ(shown.count(QStringLiteral("о предоставлении отпуска работнику\r\n")), 2);
     // Without the notes only the calculations are written.
     ASSERT_EQ(WriteVacationNoteCalc({}, false, 0, doc, doc.TypWorkFile()), 0);
-    EXPECT_FALSE(codepage::fromCp1251(ReadFile(doc.TypWorkFile())).contains(QStringLiteral("ПРИКАЗ")));
+    EXPECT_FALSE(codepage::fromCp1251(FileBytes(doc.TypWorkFile())).contains(QStringLiteral("ПРИКАЗ")));
 }
 
 TEST_F(VacationNoteForms, FailuresOfTheRun)

@@ -10,6 +10,7 @@
 #include "shell/ui/CChgRepPerDlg.h"
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/MonthChange.h"
+#include "support/FileBytes.h"
 #include "support/TestFixture.h"
 #include "values/Values.h"
 
@@ -26,18 +27,14 @@
 
 namespace ib = kalvor::infobase;
 
+using kalvor::testsupport::FileBytes;
+
 namespace {
 
 int modeOf(const QString& path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A base of three employees in a temporary working folder, its reporting
@@ -171,8 +168,8 @@ TEST_F(UiMonthChange, TheArchiveCopiesTheBaseAndTheReferenceFiles)
     EXPECT_EQ(modeOf(folder + QStringLiteral("archive")), 0700);
     EXPECT_EQ(modeOf(job.archiveFolder), 0700);
     EXPECT_EQ(modeOf(copy), 0600);
-    EXPECT_EQ(readAll(job.archiveFolder + QStringLiteral("/nalog")), nalog);
-    EXPECT_EQ(readAll(job.archiveFolder + QStringLiteral("/profi")), profi);
+    EXPECT_EQ(FileBytes(job.archiveFolder + QStringLiteral("/nalog")), nalog);
+    EXPECT_EQ(FileBytes(job.archiveFolder + QStringLiteral("/profi")), profi);
     EXPECT_FALSE(QFileInfo::exists(job.archiveFolder + QStringLiteral("/post")));
     EXPECT_FALSE(QFileInfo::exists(job.archiveFolder + QStringLiteral(".tmp")));
 
@@ -223,7 +220,7 @@ TEST_F(UiMonthChange, ALinkInPlaceOfTheCopysFolderIsRemovedAndItsTargetLeftAlone
     EXPECT_EQ(dlg.DoModal(), 0) << dlg.ErrorText().toStdString();
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("keep.txt")});
-    EXPECT_EQ(readAll(elsewhere + QStringLiteral("/keep.txt")), QByteArray("kept"));
+    EXPECT_EQ(FileBytes(elsewhere + QStringLiteral("/keep.txt")), QByteArray("kept"));
     EXPECT_EQ(modeOf(elsewhere), 0755);
     const QFileInfo made(job.archiveFolder);
     EXPECT_TRUE(made.isDir() && !made.isSymLink());

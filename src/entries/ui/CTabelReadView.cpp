@@ -14,7 +14,7 @@ using kalvor::platform::TaskThread;
 
 namespace {
 
-constexpr int kHintCorner = 3; // right of the field
+constexpr int kTabelHintCorner = 3; // right of the field
 constexpr int kHintWidth = 310;
 
 } // namespace
@@ -37,10 +37,10 @@ CTabelReadView::~CTabelReadView() { StopWorker(); }
 void CTabelReadView::ShowFormHelp()
 {
     switch (m_focusedId) {
-    case IdTabelFileField: ShowFieldHint(FilePathFieldHint(), kHintCorner, kHintWidth); break;
+    case IdTabelFileField: ShowFieldHint(FilePathFieldHint(), kTabelHintCorner, kHintWidth); break;
     case IdBrigadeField:
         ShowFieldHint(QStringLiteral("Укажите номер бригады.\nЭто должно быть число в пределах от 1 до 99."),
-                      kHintCorner, kHintWidth);
+                      kTabelHintCorner, kHintWidth);
         break;
     default: CTaskFormView::ShowFormHelp(); break;
     }

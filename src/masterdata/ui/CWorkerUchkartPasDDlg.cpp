@@ -80,7 +80,7 @@ constexpr int kInnId = 1108;
 constexpr int kContractShift = 4;
 constexpr int kDisabilityShift = 6;
 
-kalvor::FigureRule Rule(int id) { return kalvor::masterdata::CardFieldRule(2, id); }
+kalvor::FigureRule PassportRule(int id) { return kalvor::masterdata::CardFieldRule(2, id); }
 
 int BitsOf(ib::u32 flags, int shift) { return int((flags >> shift) & 3); }
 
@@ -96,22 +96,22 @@ void CWorkerUchkartPasDDlg::BuildForm()
         if (field.id == 0) {
             AddHeading(QString::fromUtf8(field.label));
             if (qstrcmp(field.label, "Договор и инвалидность") == 0) {
-                AddEdit(1055, md::CardNumberLabel(1055), 0, Rule(1055), 60);
+                AddEdit(1055, md::CardNumberLabel(1055), 0, PassportRule(1055), 60);
             }
         } else if (field.date) {
             AddPicker(field.id, QString::fromUtf8(field.label), field.column);
         } else {
-            AddEdit(field.id, QString::fromUtf8(field.label), field.column, Rule(field.id), 0,
+            AddEdit(field.id, QString::fromUtf8(field.label), field.column, PassportRule(field.id), 0,
                     field.id == kInnId ? InnInputKind(QString::fromUtf8(field.label), md::kCardTextLength).also
                                        : std::function<QString(const QString&)>());
         }
         if (field.id == 1058)
-            AddEdit(1032, QStringLiteral("№"), 0, Rule(1032), 160);
+            AddEdit(1032, QStringLiteral("№"), 0, PassportRule(1032), 160);
         if (field.id == 1056)
-            AddEdit(1057, md::CardNumberLabel(1057), 0, Rule(1057), 60);
+            AddEdit(1057, md::CardNumberLabel(1057), 0, PassportRule(1057), 60);
     }
     AddCheck(1465, QStringLiteral("Состояние в браке"), 1);
-    AddEdit(1466, md::CardNumberLabel(1466), 0, Rule(1466), 60);
+    AddEdit(1466, md::CardNumberLabel(1466), 0, PassportRule(1466), 60);
     Form()->setRowStretch(Form()->rowCount(), 1);
 }
 

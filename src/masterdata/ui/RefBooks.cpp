@@ -3,7 +3,7 @@
 #include "shell/ui/CMainFrame.h"
 
 namespace {
-constexpr int kReferencePanel = 0;
+constexpr int kBooksReferencePanel = 0;
 }
 
 void LeaveReferenceBook(QWidget* view)
@@ -12,7 +12,7 @@ void LeaveReferenceBook(QWidget* view)
     if (!frame)
         return;
     frame->SwitchView<CEmptyView>();
-    frame->ShowWorkPanel(kReferencePanel);
+    frame->ShowWorkPanel(kBooksReferencePanel);
 }
 
 QString ReferenceBookStyleSheet()

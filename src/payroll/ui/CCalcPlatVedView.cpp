@@ -7,7 +7,7 @@
 #include "shell/ui/EntryViewBodies.h"
 
 namespace {
-constexpr int kCalcScreenCode = 8;
+constexpr int kStatementScreenCode = 8;
 }
 
 CCalcPlatVedView::CCalcPlatVedView(CKalvorDoc* doc, QWidget* parent) : CCommonFormView(391, doc, parent)
@@ -17,7 +17,7 @@ CCalcPlatVedView::CCalcPlatVedView(CKalvorDoc* doc, QWidget* parent) : CCommonFo
 
 void CCalcPlatVedView::OnInitialUpdate()
 {
-    Document()->LastEntryScreen = kCalcScreenCode;
+    Document()->LastEntryScreen = kStatementScreenCode;
     m_filter = new CWorkersFilterDlg(this);
     m_dlg = new CCalcPlatVedDlg(this);
     LayOutWorkersStripScreen(*this, m_filter, m_dlg, QStringLiteral("Ведомость на зарплату"));

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kCalcScreenCode = 8;
+constexpr int kCalcZarpScreenCode = 8;
 
 } // namespace
 
@@ -27,7 +27,7 @@ CCalcZarpView::~CCalcZarpView()
 void CCalcZarpView::OnInitialUpdate()
 {
     if (Document())
-        Document()->LastEntryScreen = kCalcScreenCode;
+        Document()->LastEntryScreen = kCalcZarpScreenCode;
     auto* layout = new QVBoxLayout(this);
     m_filter = new CTabelFilterDlg(1, 3, this);
     m_strip = m_filter;

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kHintCorner = 3; // right of the field
-constexpr int kHintWidth = 300;
+constexpr int kTaskHintCorner = 3; // right of the field
+constexpr int kTaskHintWidth = 300;
 
 } // namespace
 
@@ -24,7 +24,7 @@ void CPrintTaskView::ShowFormHelp()
 {
     if (m_focusedId == IdBrigadeField) {
         ShowFieldHint(QStringLiteral("Укажите номер бригады.\nЭто должно быть число в пределах от 1 до 99."),
-                      kHintCorner, kHintWidth);
+                      kTaskHintCorner, kTaskHintWidth);
         return;
     }
     CTaskFormView::ShowFormHelp();

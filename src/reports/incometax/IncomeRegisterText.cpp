@@ -24,7 +24,7 @@ constexpr int kResidentDays = 183;
 // Bits of the employee's flag word.
 constexpr int kInostrNrez = 2, kInostr = 9;
 
-QByteArray Cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+using codepage::Cp;
 QByteArray Blanks(int count) { return QByteArray(count, ' '); }
 
 // An amount column: roubles with the given decimals right-aligned in `width`,

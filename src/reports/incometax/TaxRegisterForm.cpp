@@ -29,11 +29,11 @@ constexpr std::array<int, 12> kMonthDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31,
 constexpr int kFirstHalfLines = 34;
 // Names of the second half's rows: those of the first half plus this.
 constexpr int kSecondHalfOffset = 28;
-constexpr int kResidentDays = 183;
-constexpr int kInostrNrez = 2, kInostr = 9;
+constexpr int kRegisterResidentDays = 183;
+constexpr int kRegisterInostrNrez = 2, kRegisterInostr = 9;
 constexpr int kUnknownDeductionCode = -31;
 
-QByteArray Cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+using codepage::Cp;
 QByteArray Money(double kopecks) { return FormatFixed8(kopecks / 100, 2); }
 QByteArray Roubles(double kopecks) { return FormatFixed8(kopecks / 100, 0); }
 QByteArray RowName(int number) { return "row" + QByteArray::number(number); }
@@ -485,7 +485,7 @@ int TaxpayerStatus(const EmployeeHead& head, const ReportPeriod& period)
 {
     const PackedDate arrived(head.inostrDatPr);
     const int arrivedKey = arrived.isNull() ? 0 : MonthKey(arrived.fullYear(), arrived.month()).value();
-    const bool nonResident = head.flag(kInostr) && head.flag(kInostrNrez) && head.inostrDnPrRF < kResidentDays;
+    const bool nonResident = head.flag(kRegisterInostr) && head.flag(kRegisterInostrNrez) && head.inostrDnPrRF < kRegisterResidentDays;
     return nonResident && arrivedKey <= period.end() ? 2 : 1;
 }
 

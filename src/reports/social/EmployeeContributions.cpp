@@ -7,7 +7,7 @@ namespace kalvor::reports {
 
 namespace {
 // The month rows that the contribution arithmetic reads end before index 60.
-constexpr int kLastAccrualRow = ::kalvor::infobase::EmployeeRecord::MonthRowCount;
+constexpr int kContributionRowsEnd = ::kalvor::infobase::EmployeeRecord::MonthRowCount;
 } // namespace
 
 double EmployeeContributions::grossAndPaid() const
@@ -24,10 +24,10 @@ int ContributionsOfMonths(const PayrollDoc& doc, int firstMonth, int lastMonth, 
     out.kindCount = std::min(available, kindLimit);
     out.rows.assign(std::size_t(2 * out.kindCount), infobase::ContributionRow{});
     out.totals.fill(0);
-    const int start = std::clamp(firstRow, 0, kLastAccrualRow);
+    const int start = std::clamp(firstRow, 0, kContributionRowsEnd);
     const infobase::AccrualRow* entries = doc.infoBase.current.rows.data() + start;
     return ContributionsByMonths(firstMonth, lastMonth, doc.refFiles.sbor.data(), out.kindCount, out.rows.data(),
-                                 entries, kLastAccrualRow - start, monthRule, 0, out.totals.data(), doc);
+                                 entries, kContributionRowsEnd - start, monthRule, 0, out.totals.data(), doc);
 }
 
 } // namespace kalvor::reports

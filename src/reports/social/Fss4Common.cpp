@@ -20,11 +20,11 @@ namespace {
 
 // Bits of the employee's flag word: a foreign citizen without a residence
 // permit or the status of a highly qualified specialist.
-constexpr int kInostr = 9, kInostrVidGit = 10, kInostrSV = 12;
+constexpr int kFssInostr = 9, kFssInostrVidGit = 10, kFssInostrSV = 12;
 
 double Kopecks(double value) { return RoundWhole(value * 100) / 100; }
 
-double& At(GenrValueArray& v, int index) { return v[std::size_t(index)]; }
+double& SlotAt(GenrValueArray& v, int index) { return v[std::size_t(index)]; }
 
 bool SickLeaveCode(int code, BenefitForm form)
 {
@@ -56,7 +56,7 @@ bool DisabledInMonth(const EmployeeHead& head, int month, int periodBegin)
 
 bool TemporaryForeigner(const EmployeeHead& head)
 {
-    return head.flag(kInostr) && !head.flag(kInostrVidGit) && !head.flag(kInostrSV);
+    return head.flag(kFssInostr) && !head.flag(kFssInostrVidGit) && !head.flag(kFssInostrSV);
 }
 
 bool IsWoman(const EmployeeHead& head) { return head.pol.startsWith(u'Ж') || head.pol.startsWith(u'ж'); }
@@ -204,8 +204,8 @@ void BenefitLines::addEmployee(const infobase::EmployeeRecord& record, int first
 void SumColumns(GenrValueArray& v, bool withDisabledColumn)
 {
     for (int column = 0; column < 5; ++column)
-        At(v, kBaseQuarter + column) =
-            At(v, BaseMonth(1, column)) + At(v, BaseMonth(2, column)) + At(v, BaseMonth(3, column));
+        SlotAt(v, kBaseQuarter + column) =
+            SlotAt(v, BaseMonth(1, column)) + SlotAt(v, BaseMonth(2, column)) + SlotAt(v, BaseMonth(3, column));
     for (int group : {kBasePeriod, kBaseQuarter, BaseMonth(1, 0), BaseMonth(2, 0), BaseMonth(3, 0)}) {
         double* g = &v[std::size_t(group)];
         g[ColBase] = Kopecks(g[ColPayments]) - Kopecks(g[ColAboveCap]);
@@ -216,23 +216,23 @@ void SumColumns(GenrValueArray& v, bool withDisabledColumn)
 void CheckAgainstRate(GenrValueArray& v)
 {
     const auto settle = [&]() {
-        At(v, kAccrued) = Kopecks(At(v, kAccrued));
-        At(v, kAccruedQuarter) = Kopecks(At(v, kAccruedQuarter));
-        At(v, kAccruedBefore) = At(v, kAccrued) - At(v, kAccruedQuarter);
+        SlotAt(v, kAccrued) = Kopecks(SlotAt(v, kAccrued));
+        SlotAt(v, kAccruedQuarter) = Kopecks(SlotAt(v, kAccruedQuarter));
+        SlotAt(v, kAccruedBefore) = SlotAt(v, kAccrued) - SlotAt(v, kAccruedQuarter);
     };
-    At(v, kAccruedQuarter) = At(v, kAccruedMonth1) + At(v, kAccruedMonth1 + 1) + At(v, kAccruedMonth1 + 2);
+    SlotAt(v, kAccruedQuarter) = SlotAt(v, kAccruedMonth1) + SlotAt(v, kAccruedMonth1 + 1) + SlotAt(v, kAccruedMonth1 + 2);
     settle();
-    const double periodDifference = Kopecks(At(v, kBasePeriod + ColBase) * kRatePercent / 100) - At(v, kAccrued);
+    const double periodDifference = Kopecks(SlotAt(v, kBasePeriod + ColBase) * kRatePercent / 100) - SlotAt(v, kAccrued);
     if (periodDifference > -1 && periodDifference < 0) {
-        At(v, kAccrued) += periodDifference;
+        SlotAt(v, kAccrued) += periodDifference;
         settle();
     }
     const double quarterDifference =
-        Kopecks(At(v, kBaseQuarter + ColBase) * kRatePercent / 100) - At(v, kAccruedQuarter);
+        Kopecks(SlotAt(v, kBaseQuarter + ColBase) * kRatePercent / 100) - SlotAt(v, kAccruedQuarter);
     if (quarterDifference > -1 && quarterDifference < 0) {
-        At(v, kAccruedQuarter) += quarterDifference;
+        SlotAt(v, kAccruedQuarter) += quarterDifference;
         for (int month = 0; month < 3; ++month) {
-            double& slot = At(v, kAccruedMonth1 + month);
+            double& slot = SlotAt(v, kAccruedMonth1 + month);
             if (slot != 0) {
                 slot = Kopecks(slot + quarterDifference);
                 break;
@@ -244,14 +244,14 @@ void CheckAgainstRate(GenrValueArray& v)
 
 void SumExpenses(GenrValueArray& v)
 {
-    At(v, kExpensesQuarter) = At(v, kExpensesMonth1) + At(v, kExpensesMonth1 + 1) + At(v, kExpensesMonth1 + 2);
-    At(v, kExpenses) = At(v, kExpensesBefore) + At(v, kExpensesQuarter);
+    SlotAt(v, kExpensesQuarter) = SlotAt(v, kExpensesMonth1) + SlotAt(v, kExpensesMonth1 + 1) + SlotAt(v, kExpensesMonth1 + 2);
+    SlotAt(v, kExpenses) = SlotAt(v, kExpensesBefore) + SlotAt(v, kExpensesQuarter);
 }
 
 void SumBenefits(GenrValueArray& v)
 {
     const auto addInto = [&](int target, int first, int second, int count) {
-        for (int k = 0; k < count; ++k) At(v, target + k) = At(v, first + k) + At(v, second + k);
+        for (int k = 0; k < count; ++k) SlotAt(v, target + k) = SlotAt(v, first + k) + SlotAt(v, second + k);
     };
     for (int shift : {0, 64}) {
         addInto(kSickLeave + shift, kSickLeave + shift, kSickLeavePartTime + shift, 4);
@@ -262,11 +262,11 @@ void SumBenefits(GenrValueArray& v)
         for (int column = 0; column < 2; ++column) {
             double sum = 0;
             for (int index : {kSickLeave + 1, kCareLeave + 1, kKind168, kKind165, kChildCare + 1, kKind167, kKind166})
-                sum += At(v, index + shift + column);
-            At(v, kBenefitDays + shift + column) = sum;
+                sum += SlotAt(v, index + shift + column);
+            SlotAt(v, kBenefitDays + shift + column) = sum;
         }
     }
-    At(v, kInjuryBenefitTotal) = At(v, kInjuryBenefitAmount + 2) + At(v, kInjuryBenefitAmount);
+    SlotAt(v, kInjuryBenefitTotal) = SlotAt(v, kInjuryBenefitAmount + 2) + SlotAt(v, kInjuryBenefitAmount);
 }
 
 // ---------------------------------------------------------------- XML lines

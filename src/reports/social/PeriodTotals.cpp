@@ -43,7 +43,7 @@ namespace {
 
 // Output rows come first in the month's row block; the accrual rows that the
 // period totals read end before index 60.
-constexpr int kLastAccrualRow = ::kalvor::infobase::EmployeeRecord::MonthRowCount;
+constexpr int kTotalsRowsEnd = ::kalvor::infobase::EmployeeRecord::MonthRowCount;
 
 // Days of each month (index 1-12) for which the employee was paid, and the
 // days of absence.
@@ -101,7 +101,7 @@ void AddCurrentMonthDays(const PayrollDoc& doc, int begin, int end, int slot, co
         return;
     const infobase::CInfoBase& base = doc.infoBase;
     const int firstRow = base.holdsSlot(slot) ? base.attributesOf(slot).kvProizv : 0;
-    for (int r = firstRow; r < kLastAccrualRow; ++r) {
+    for (int r = firstRow; r < kTotalsRowsEnd; ++r) {
         const AccrualRow& row = doc.infoBase.current.rows[std::size_t(r)];
         if (row.mes < reportingMonth.month())
             continue;

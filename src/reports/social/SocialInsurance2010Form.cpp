@@ -21,8 +21,8 @@ constexpr int kSection2Orders = 6;
 
 QByteArray Fixed(double value, int decimals) { return FormatFixed8(value + 0.0, decimals); }
 // An amount cell: "---" for 0.
-QByteArray Amount(double value, int decimals = 2) { return value == 0 ? QByteArray("---") : Fixed(value, decimals); }
-QByteArray Count(double value) { return Amount(value, 0); }
+QByteArray FormAmount(double value, int decimals = 2) { return value == 0 ? QByteArray("---") : Fixed(value, decimals); }
+QByteArray Count(double value) { return FormAmount(value, 0); }
 
 // What a page of the form is built from.
 struct FormInput {
@@ -71,7 +71,7 @@ QList<QByteArray> PaymentOrder(const FormInput& in, int first, int order)
                                                : QString::asprintf("%.2d.%.2d.20%.2d", paid.date.day(),
                                                                    paid.date.month(), paid.date.yearField() % 100)
                                                      .toLatin1();
-    return {date, Count(paid.number), Amount(paid.sum)};
+    return {date, Count(paid.number), FormAmount(paid.sum)};
 }
 
 // The same with date and number in one cell, as sheet 08 has it.
@@ -79,11 +79,11 @@ QList<QByteArray> PaymentOrderInOneCell(const FormInput& in, int first, int orde
 {
     const PaymentOrderValues paid = PaymentOrderAt(in.v, first, order);
     if (paid.date.isNull())
-        return {"---", Amount(paid.sum)};
+        return {"---", FormAmount(paid.sum)};
     const QByteArray date =
         QString::asprintf("%.2d.%.2d.20%.2d", paid.date.day(), paid.date.month(), paid.date.yearField() % 100)
             .toLatin1();
-    return {date + ", N" + Fixed(paid.number, 0), Amount(paid.sum)};
+    return {date + ", N" + Fixed(paid.number, 0), FormAmount(paid.sum)};
 }
 
 QList<QByteArray> TitleSheet(const FormInput& in)
@@ -109,9 +109,9 @@ QList<QByteArray> Section1Sheet(const FormInput& in)
     QList<QByteArray> values = SheetHead(in.firm, 1);
     values += OneCharCells(in.at(kBasePeriod + ColDisabled) != 0 ? "061" : "071");
     values += {Count(in.at(kHeadcount)), Count(in.at(kWomen)), Count(in.at(kDisabledHeadcount)), "---"};
-    values += {Amount(in.at(kAccrued)), Amount(in.at(kAccruedBefore)), Amount(in.at(kAccruedQuarter))};
+    values += {FormAmount(in.at(kAccrued)), FormAmount(in.at(kAccruedBefore)), FormAmount(in.at(kAccruedQuarter))};
     for (int month = 1; month <= 3; ++month)
-        values += {in.monthLabel(month, "%s %d г."), Amount(in.at(kAccruedMonth1 + month - 1))};
+        values += {in.monthLabel(month, "%s %d г."), FormAmount(in.at(kAccruedMonth1 + month - 1))};
     values.append("---");
     values += QList<QByteArray>(8);
     values += {"---", "---"};
@@ -120,15 +120,15 @@ QList<QByteArray> Section1Sheet(const FormInput& in)
     values += QList<QByteArray>(8);
     values.append("---");
     const double balance = in.balance1();
-    values += {Amount(in.at(kAccrued)), balance < 0 ? Amount(-balance) : QByteArray("---")};
+    values += {FormAmount(in.at(kAccrued)), balance < 0 ? FormAmount(-balance) : QByteArray("---")};
     values += QList<QByteArray>(5, "---");
-    values += {Amount(in.at(kExpenses)), Amount(in.at(kExpensesBefore)), Amount(in.at(kExpensesQuarter))};
+    values += {FormAmount(in.at(kExpenses)), FormAmount(in.at(kExpensesBefore)), FormAmount(in.at(kExpensesQuarter))};
     for (int month = 1; month <= 3; ++month)
-        values += {in.monthLabel(month, "%s %d г."), Amount(in.at(kExpensesMonth1 + month - 1))};
+        values += {in.monthLabel(month, "%s %d г."), FormAmount(in.at(kExpensesMonth1 + month - 1))};
     const double paid = in.at(kPaidStart) + in.paid1();
-    values += {Amount(paid), Amount(in.at(kPaidStart)), Amount(in.paid1()), QByteArray()};
+    values += {FormAmount(paid), FormAmount(in.at(kPaidStart)), FormAmount(in.paid1()), QByteArray()};
     for (int order = 0; order < kSection1Orders; ++order) values += PaymentOrder(in, kPaymentOrders, order);
-    values += {"---", Amount(paid + in.at(kExpenses)), balance > 0 ? Amount(balance) : QByteArray("---"), "---"};
+    values += {"---", FormAmount(paid + in.at(kExpenses)), balance > 0 ? FormAmount(balance) : QByteArray("---"), "---"};
     return values;
 }
 
@@ -142,7 +142,7 @@ QList<QByteArray> BenefitTable(const FormInput& in, int first)
         int index = start;
         for (int places : decimals) {
             if (index - start >= skip)
-                values.append(Amount(at(index), places));
+                values.append(FormAmount(at(index), places));
             ++index;
         }
     };
@@ -171,7 +171,7 @@ QList<QByteArray> BenefitsSheet(const FormInput& in)
 QList<QByteArray> BaseSheet(const FormInput& in)
 {
     QList<QByteArray> values = SheetHead(in.firm, 3);
-    for (int index = kBasePeriod; index < kBasePeriod + 25; ++index) values.append(Amount(in.at(index)));
+    for (int index = kBasePeriod; index < kBasePeriod + 25; ++index) values.append(FormAmount(in.at(index)));
     values += QList<QByteArray>(12, "---");
     return values;
 }
@@ -182,9 +182,9 @@ QList<QByteArray> SimplifiedSheet(const FormInput& in)
     QList<QByteArray> values = SheetHead(in.firm, 4);
     values += in.at(kSimplifiedBase) != 0 ? OneCharCells("011") : QList<QByteArray>(3, " ");
     values +=
-        {Count(in.at(kSimplifiedHeadcount)), Count(in.at(kSimplifiedHeadcount + 1)), Amount(in.at(kSimplifiedBase))};
+        {Count(in.at(kSimplifiedHeadcount)), Count(in.at(kSimplifiedHeadcount + 1)), FormAmount(in.at(kSimplifiedBase))};
     values += QList<QByteArray>(3, "---");
-    values += {Amount(in.at(kSimplifiedBenefits + kBenefitAmount)), QByteArray()};
+    values += {FormAmount(in.at(kSimplifiedBenefits + kBenefitAmount)), QByteArray()};
     return values;
 }
 
@@ -194,27 +194,27 @@ QList<QByteArray> InjurySheet(const FormInput& in)
 {
     QList<QByteArray> values = SheetHead(in.firm, 7);
     values += {Count(in.at(kSimplifiedHeadcount) + in.at(kHeadcount)), Count(in.at(kDisabledHeadcount)), "---"};
-    values += {Amount(in.at(kInjuryBase)), Amount(in.at(kInjuryDisabledBase))};
+    values += {FormAmount(in.at(kInjuryBase)), FormAmount(in.at(kInjuryDisabledBase))};
     for (int month = 1; month <= 3; ++month)
-        values += {in.monthLabel(month, "%s %dг."), Amount(in.at(kInjuryBase + month)),
-                   Amount(in.at(kInjuryDisabledBase + month))};
-    values += {Amount(in.at(kInjuryAccrued)), Amount(in.at(kInjuryRate)), "---"};
+        values += {in.monthLabel(month, "%s %dг."), FormAmount(in.at(kInjuryBase + month)),
+                   FormAmount(in.at(kInjuryDisabledBase + month))};
+    values += {FormAmount(in.at(kInjuryAccrued)), FormAmount(in.at(kInjuryRate)), "---"};
     // Line 1, the debt at the start, then the accrued contributions.
-    values += {"---", Amount(in.accrued2()), Amount(in.at(kInjuryBefore))};
+    values += {"---", FormAmount(in.accrued2()), FormAmount(in.at(kInjuryBefore))};
     for (int month = 1; month <= 3; ++month)
-        values += {in.monthLabel(month, "%s %dг."), Amount(in.at(kInjuryBefore + month))};
+        values += {in.monthLabel(month, "%s %dг."), FormAmount(in.at(kInjuryBefore + month))};
     // Acts of inspections, not accepted, received from the fund; the total
     // and the fund's debt at the end; the fund's debt at the start.
     const double balance = in.balance2();
-    values += {"---", "---", "---", Amount(in.accrued2()), balance < 0 ? Amount(-balance) : QByteArray("---"), "---"};
-    values += {Amount(in.benefits2()), Amount(in.at(kInjuryBenefitBefore))};
+    values += {"---", "---", "---", FormAmount(in.accrued2()), balance < 0 ? FormAmount(-balance) : QByteArray("---"), "---"};
+    values += {FormAmount(in.benefits2()), FormAmount(in.at(kInjuryBenefitBefore))};
     for (int month = 1; month <= 3; ++month)
-        values += {in.monthLabel(month, "%s %dг."), Amount(in.at(kInjuryBenefitBefore + month))};
+        values += {in.monthLabel(month, "%s %dг."), FormAmount(in.at(kInjuryBenefitBefore + month))};
     const double paid = in.at(kInjuryPaidStart) + in.paid2();
-    values += {Amount(paid), Amount(in.at(kInjuryPaidStart)), Amount(in.paid2())};
+    values += {FormAmount(paid), FormAmount(in.at(kInjuryPaidStart)), FormAmount(in.paid2())};
     for (int order = 0; order < kSection2Orders; ++order) values += PaymentOrderInOneCell(in, kInjuryOrders, order);
     values.append("---"); // debts written off
-    values += {Amount(paid + in.benefits2()), balance > 0 ? Amount(balance) : QByteArray("---")};
+    values += {FormAmount(paid + in.benefits2()), balance > 0 ? FormAmount(balance) : QByteArray("---")};
     return values;
 }
 
@@ -223,8 +223,8 @@ QList<QByteArray> SignatureSheet(const FormInput& in)
 {
     QList<QByteArray> values = SheetHead(in.firm, 8);
     values +=
-        {Count(in.at(kInjuryBenefitDays)), Amount(in.at(kInjuryBenefitAmount)), Count(in.at(kInjuryBenefitAmount + 1)),
-         Amount(in.at(kInjuryBenefitAmount + 2)), Amount(in.at(kInjuryBenefitTotal))};
+        {Count(in.at(kInjuryBenefitDays)), FormAmount(in.at(kInjuryBenefitAmount)), Count(in.at(kInjuryBenefitAmount + 1)),
+         FormAmount(in.at(kInjuryBenefitAmount + 2)), FormAmount(in.at(kInjuryBenefitTotal))};
     values += QList<QByteArray>(12);
     values += QList<QByteArray>(3, Count(in.at(kInjuryBenefitPersons)));
     values += {SqueezedFirmField(in.firm, FirmInfo::fioShef, 46), SqueezedFirmField(in.firm, FirmInfo::fioBuh, 46),

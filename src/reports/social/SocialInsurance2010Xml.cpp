@@ -18,8 +18,8 @@ using namespace fss4;
 
 namespace {
 
-constexpr int kSection1Orders = 5;
-constexpr int kSection2Orders = 6;
+constexpr int kXmlSection1Orders = 5;
+constexpr int kXmlSection2Orders = 6;
 
 double At(const GenrValueArray& v, int index) { return v[std::size_t(index)]; }
 
@@ -53,7 +53,7 @@ QByteArray Title(const FirmInfo& firm, const ReportPeriod& period, const QDate& 
 // insurer owes the fund).
 double Section1Balance(const GenrValueArray& v)
 {
-    return (At(v, kAccrued) - At(v, kExpenses)) - (At(v, kPaidStart) + OrdersTotal(v, kPaymentOrders, kSection1Orders));
+    return (At(v, kAccrued) - At(v, kExpenses)) - (At(v, kPaidStart) + OrdersTotal(v, kPaymentOrders, kXmlSection1Orders));
 }
 
 // Table 3's counts ("%.0f") and sums ("%.2f") in the order of the file.
@@ -98,7 +98,7 @@ void AddBaseTable(XmlLine& e, const GenrValueArray& v)
 // Section I: contributions for temporary disability and maternity.
 QByteArray Section1(const GenrValueArray& v, const ReportPeriod& period)
 {
-    const double paid = OrdersTotal(v, kPaymentOrders, kSection1Orders);
+    const double paid = OrdersTotal(v, kPaymentOrders, kXmlSection1Orders);
     const double balance = Section1Balance(v);
     XmlLine e(1, "F4INF1");
     e.attribute("TaxType", At(v, kBasePeriod + ColDisabled) != 0 ? "061" : "071");
@@ -117,22 +117,22 @@ QByteArray Section1(const GenrValueArray& v, const ReportPeriod& period)
         .money("Re3", At(v, kExpensesMonth1 + 2));
     if (paid != 0) {
         e.money("S2R27", At(v, kPaidStart));
-        e.money("S2R29", OrdersOfMonth(v, kPaymentOrders, kSection1Orders, period.lastMonth - 2));
-        e.money("S2R30", OrdersOfMonth(v, kPaymentOrders, kSection1Orders, period.lastMonth - 1));
-        e.money("S2R26", OrdersOfMonth(v, kPaymentOrders, kSection1Orders, period.lastMonth));
+        e.money("S2R29", OrdersOfMonth(v, kPaymentOrders, kXmlSection1Orders, period.lastMonth - 2));
+        e.money("S2R30", OrdersOfMonth(v, kPaymentOrders, kXmlSection1Orders, period.lastMonth - 1));
+        e.money("S2R26", OrdersOfMonth(v, kPaymentOrders, kXmlSection1Orders, period.lastMonth));
     }
     e.attribute("S2R32", "0.00").money("InsDebt", balance > 0 ? balance : 0).attribute("InsDelDebt", "0.00");
     AddBenefits(e, v);
     AddBaseTable(e, v);
     if (paid == 0)
         return e.empty();
-    return e.open() + PaymentOrderLines(v, kPaymentOrders, kSection1Orders) + "\t</F4INF1>\r\n";
+    return e.open() + PaymentOrderLines(v, kPaymentOrders, kXmlSection1Orders) + "\t</F4INF1>\r\n";
 }
 
 // Section II: insurance against accidents at work and occupational diseases.
 QByteArray Section2(const GenrValueArray& v, const ReportPeriod& period)
 {
-    const double paid = OrdersTotal(v, kInjuryOrders, kSection2Orders);
+    const double paid = OrdersTotal(v, kInjuryOrders, kXmlSection2Orders);
     const double accrued =
         At(v, kInjuryBefore) + At(v, kInjuryBefore + 1) + At(v, kInjuryBefore + 2) + At(v, kInjuryBefore + 3);
     const double spent = At(v, kInjuryBenefitBefore) + At(v, kInjuryBenefitBefore + 1) +
@@ -156,9 +156,9 @@ QByteArray Section2(const GenrValueArray& v, const ReportPeriod& period)
     if (paid != 0) {
         // The months' payments look at the first five orders only.
         e.money("T7R27C1", At(v, kInjuryPaidStart));
-        e.money("T7R29C1", OrdersOfMonth(v, kInjuryOrders, kSection1Orders, period.lastMonth - 2));
-        e.money("T7R30C1", OrdersOfMonth(v, kInjuryOrders, kSection1Orders, period.lastMonth - 1));
-        e.money("T7R31C1", OrdersOfMonth(v, kInjuryOrders, kSection1Orders, period.lastMonth));
+        e.money("T7R29C1", OrdersOfMonth(v, kInjuryOrders, kXmlSection1Orders, period.lastMonth - 2));
+        e.money("T7R30C1", OrdersOfMonth(v, kInjuryOrders, kXmlSection1Orders, period.lastMonth - 1));
+        e.money("T7R31C1", OrdersOfMonth(v, kInjuryOrders, kXmlSection1Orders, period.lastMonth));
     }
     e.attribute("T7R38C1", "0.00").money("T7R34C1", balance > 0 ? balance : 0).attribute("T7R35C1", "0.00");
     e.count("T6R3C1", At(v, kInjuryBenefitDays)).money("T6R3C2", At(v, kInjuryBenefitAmount));
@@ -170,7 +170,7 @@ QByteArray Section2(const GenrValueArray& v, const ReportPeriod& period)
     e.count("M5", At(v, kInjuryBenefitPersons));
     if (paid == 0)
         return e.empty();
-    return e.open() + PaymentOrderLines(v, kInjuryOrders, kSection2Orders) + "\t</F4INFO>\r\n";
+    return e.open() + PaymentOrderLines(v, kInjuryOrders, kXmlSection2Orders) + "\t</F4INFO>\r\n";
 }
 
 QByteArray Decode(const FirmInfo& firm, const GenrValueArray& v)

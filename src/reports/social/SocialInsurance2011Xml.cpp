@@ -202,7 +202,7 @@ QByteArray Decode(const PayrollDoc& doc)
     return e.empty();
 }
 
-std::vector<InvalRecord> ReadInvalRecords()
+std::vector<InvalRecord> ReadXmlInvalRecords()
 {
     QFile file(InvalFilePath());
     if (!file.open(QIODevice::ReadOnly))
@@ -257,7 +257,7 @@ int WriteRVedFSSXml2011(const QString& folder, const PayrollDoc& doc, QString* w
     const QString path = XmlFolderPrefix(folder) + RVedFSSXml2011FileName(doc);
     if (writtenPath != nullptr)
         *writtenPath = path;
-    const QByteArray bytes = RVedFSSXml2011Bytes(doc, ReadInvalRecords(), Clock::today());
+    const QByteArray bytes = RVedFSSXml2011Bytes(doc, ReadXmlInvalRecords(), Clock::today());
     return platform::WriteWholeFileKind(path, bytes);
 }
 

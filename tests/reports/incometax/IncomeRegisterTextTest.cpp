@@ -4,6 +4,8 @@
 #include "reports/incometax/IncomeRegisterText.h"
 
 #include "platform/CodePage.h"
+#include "support/CodePages.h"
+#include "support/StoredValues.h"
 #include "values/Values.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +18,12 @@ using namespace kalvor;
 using namespace kalvor::infobase;
 using namespace kalvor::reports;
 
+using kalvor::testsupport::Ansi;
+using kalvor::testsupport::rub;
+
 namespace {
 
 const QString kGolden = QStringLiteral(KALVOR_SOURCE_DIR "/tests/reports/incometax/golden/");
-
-QByteArray cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
-double rub(double roubles) { return roubles * 100; }
 
 // The stored register; KALVOR_UPDATE_GOLDEN=1 rewrites it with the text given.
 QByteArray readGolden(const QString& name, const QByteArray& actual)
@@ -118,14 +120,15 @@ TEST(IncomeRegisterTextOld, HeadRowsPageBreaksAndCount)
     const IncomeRegisterText text = BuildIncomeRegisterText(Firm(), 2004, QDate(2005, 3, 9), persons);
     EXPECT_EQ(text.certificates, 29);
     const QList<QByteArray> lines = Lines(text.text);
-    EXPECT_EQ(lines[1], QByteArray(42, ' ') + cp("РЕЕСТР "));
-    EXPECT_EQ(lines[5], QByteArray(27, ' ') + cp("Реестр N ____ от 09.03.2005 в 3525"));
-    EXPECT_EQ(lines[7], cp("Налоговый агент: ООО \"Северный ветер\""));
-    EXPECT_EQ(lines[9], cp("ИНН налогового агента: 3525012345 / 352501001"));
-    EXPECT_EQ(lines[11], cp("Количество представленных документов: 29   "));
-    EXPECT_EQ(lines[13], cp("ПРЕДСТАВЛЕННЫЕ ДОКУМЕНТЫ:") + QByteArray(61, ' ') + cp("стр. 1"));
+    EXPECT_EQ(lines[1], QByteArray(42, ' ') + Ansi("РЕЕСТР "));
+    EXPECT_EQ(lines[5], QByteArray(27, ' ') + Ansi("Реестр N ____ от 09.03.2005 в 3525"));
+    EXPECT_EQ(lines[7], Ansi("Налоговый агент: ООО \"Северный ветер\""));
+    EXPECT_EQ(lines[9], Ansi("ИНН налогового агента: 3525012345 / 352501001"));
+    EXPECT_EQ(lines[11], Ansi("Количество представленных документов: 29   "));
+    EXPECT_EQ(lines[13], Ansi("ПРЕДСТАВЛЕННЫЕ ДОКУМЕНТЫ:") + QByteArray(61, ' ') + Ansi("стр. 1"));
     for (int i : {14, 15, 16, 17, 18}) EXPECT_EQ(lines[i].size(), 94) << i;
-    EXPECT_EQ(lines[18], "1   |" + cp("Работник 1").leftJustified(50, ' ') + "|     10001.00|        1301|       1301");
+    EXPECT_EQ(lines[18],
+              "1   |" + Ansi("Работник 1").leftJustified(50, ' ') + "|     10001.00|        1301|       1301");
     for (int i : {15, 16, 18}) EXPECT_EQ(Bars(lines[i]), Bars(lines[17])) << i;
     // Employee 7 lists his income only.
     EXPECT_EQ(lines[28].mid(56), "     10007.00|            |           ");
@@ -133,7 +136,7 @@ TEST(IncomeRegisterTextOld, HeadRowsPageBreaksAndCount)
     EXPECT_TRUE(lines[60].startsWith("22  |"));
     EXPECT_EQ(lines[61], QByteArray(94, '-'));
     EXPECT_EQ(lines[62], "");
-    EXPECT_EQ(lines[63], cp("Реестр N ____ от 09.03.2005 в 3525") + QByteArray(52, ' ') + cp("стр. 2"));
+    EXPECT_EQ(lines[63], Ansi("Реестр N ____ от 09.03.2005 в 3525") + QByteArray(52, ' ') + Ansi("стр. 2"));
     EXPECT_TRUE(lines[68].startsWith("23  |"));
     EXPECT_EQ(text.text, readGolden(QStringLiteral("register-2004.txt"), text.text));
 }
@@ -151,24 +154,24 @@ TEST(IncomeRegisterTextNew, RateRowsPageBreaksAndCount)
     const IncomeRegisterText text = BuildIncomeRegisterText(Firm(), 2011, QDate(2012, 3, 9), persons);
     EXPECT_EQ(text.certificates, 32); // rate rows, not persons
     const QList<QByteArray> lines = Lines(text.text);
-    EXPECT_EQ(lines[4], QByteArray(39, ' ') + cp("в ИФНС 3525"));
-    EXPECT_EQ(lines[8], cp("Отправитель: Должность главный бухгалтер  ФИО ") +
-                            cp("Смирнова Ольга Викторовна").leftJustified(46, ' '));
-    EXPECT_EQ(lines[10], cp("Количество представленных документов: 32   "));
+    EXPECT_EQ(lines[4], QByteArray(39, ' ') + Ansi("в ИФНС 3525"));
+    EXPECT_EQ(lines[8], Ansi("Отправитель: Должность главный бухгалтер  ФИО ") +
+                            Ansi("Смирнова Ольга Викторовна").leftJustified(46, ' '));
+    EXPECT_EQ(lines[10], Ansi("Количество представленных документов: 32   "));
     // The rules cross the columns at their bars: the name column (43) and
     // the rate column (6) each end at a '+'; the tax not withheld (11) follows
     // the tax withheld.
-    EXPECT_EQ(lines[12], cp(" N  |                     Ф И О                 |Ставка| Общая сумма | Общ. сумма |"
-                            "Общ. сумма |Общ. сумма "));
-    EXPECT_EQ(lines[13], cp("спр.|                                           |налога|   дохода    | нал.исчисл |"
-                            "нал.удерж. |нал.не уд. "));
+    EXPECT_EQ(lines[12], Ansi(" N  |                     Ф И О                 |Ставка| Общая сумма | Общ. сумма |"
+                              "Общ. сумма |Общ. сумма "));
+    EXPECT_EQ(lines[13], Ansi("спр.|                                           |налога|   дохода    | нал.исчисл |"
+                              "нал.удерж. |нал.не уд. "));
     EXPECT_EQ(lines[14], "----+" + QByteArray(43, '-') + '+' + QByteArray(6, '-') + '+' + QByteArray(13, '-') + '+' +
                              QByteArray(12, '-') + '+' + QByteArray(11, '-') + '+' + QByteArray(11, '-'));
     for (int i : {12, 13, 15}) EXPECT_EQ(Bars(lines[i]), Bars(lines[14])) << i;
     // All his tax withheld: the column of the tax not withheld is blank.
-    EXPECT_EQ(lines[15], "1   |" + cp("Работник 1").leftJustified(43, ' ') +
+    EXPECT_EQ(lines[15], "1   |" + Ansi("Работник 1").leftJustified(43, ' ') +
                              "|  13  |     20001.00|        2601|       2601|           ");
-    EXPECT_EQ(lines[17], "2   |" + cp("Работник 1").leftJustified(43, ' ') +
+    EXPECT_EQ(lines[17], "2   |" + Ansi("Работник 1").leftJustified(43, ' ') +
                              "|   9  |      1000.00|          90|         90|           ");
     EXPECT_EQ(lines[19].mid(48), "|  35  |      2000.00|         700|        700|           ");
     EXPECT_EQ(lines[21].mid(48), "|  30  |     20002.00|        2602|       2602|           ");
@@ -178,15 +181,15 @@ TEST(IncomeRegisterTextNew, RateRowsPageBreaksAndCount)
     // 23rd person (certificate 25) opens page 2 once 65 is passed.
     EXPECT_TRUE(lines[61].startsWith("24  |")) << lines[61].toStdString();
     EXPECT_EQ(lines[62], QByteArray(106, '-'));
-    EXPECT_EQ(lines[63], QByteArray(98, ' ') + cp("стр. 2"));
+    EXPECT_EQ(lines[63], QByteArray(98, ' ') + Ansi("стр. 2"));
     EXPECT_EQ(lines[64], QByteArray(106, '-'));
     EXPECT_TRUE(lines[68].startsWith("25  |"));
     // The totals: 30 persons' 20,000.00 + n and 2,600 + n, person 1's 9 % and
     // 35 % lines (1,000.00 and 2,000.00; 90 and 700): 603,465.00 income,
     // 78,465 + 790 = 79,255 computed, less 1,603 = 77,652 withheld, and the
     // 1,603 not withheld.
-    EXPECT_TRUE(text.text.contains(cp("     Итого") + QByteArray(46, ' ') +
+    EXPECT_TRUE(text.text.contains(Ansi("     Итого") + QByteArray(46, ' ') +
                                    "    603465.00        79255       77652        1603\r\n"));
-    EXPECT_TRUE(text.text.endsWith(cp("Подпись работника налогового органа   ________________") + "\r\n"));
+    EXPECT_TRUE(text.text.endsWith(Ansi("Подпись работника налогового органа   ________________") + "\r\n"));
     EXPECT_EQ(text.text, readGolden(QStringLiteral("register-2011.txt"), text.text));
 }

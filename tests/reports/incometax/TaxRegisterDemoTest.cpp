@@ -19,6 +19,7 @@
 
 #ifdef KALVOR_DATA_DIR
 #include "support/DemoDocument.h"
+#include "support/FileBytes.h"
 #include "support/MonthRun.h"
 
 #include <array>
@@ -28,13 +29,9 @@ using namespace kalvor;
 using namespace kalvor::infobase;
 using namespace kalvor::reports;
 
-namespace {
+using kalvor::testsupport::FileBytes;
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace {
 
 // Answers the print command with a copy of the report beside it.
 struct CopyingPrompt : print::PrintCommandPrompt {
@@ -85,7 +82,7 @@ TEST_F(TaxRegisterDemo, FirstQuarterOf2011PrintsOnePagePerEmployee)
     GenrRunDetail detail;
     ASSERT_EQ(PrintNalRegistr({}, ReportSelection{}, doc.TypWorkFile(), 0, doc, &detail), GenrDone)
         << detail.text.toStdString();
-    const QByteArray rtf = readAll(folder + QStringLiteral("demo.rtf"));
+    const QByteArray rtf = FileBytes(folder + QStringLiteral("demo.rtf"));
     EXPECT_EQ(rtf.count("\\pagebb"), reached);
     EXPECT_FALSE(rtf.contains("bkmkstart par"));
     // Kept in the test's folder for a look.
@@ -153,7 +150,7 @@ TEST_F(TaxRegisterDemo, RegisterOfIncomeCertificatesOf2010OpensThroughThePrintCo
     const QString path = doc.TypWorkFile();
     const int result = PrintRegisterText({}, ReportSelection{}, path, 0, doc);
     ASSERT_TRUE(result == 0 || result == -1) << result;
-    const QByteArray text = readAll(path);
+    const QByteArray text = FileBytes(path);
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains(codepage::toCp1251(QStringLiteral(" СВЕДЕНИЙ О ДОХОДАХ ФИЗИЧЕСКИХ ЛИЦ ЗА 2010 ГОД"))));
     EXPECT_TRUE(text.contains(codepage::toCp1251(QStringLiteral("в ИФНС "))));
@@ -172,7 +169,7 @@ TEST_F(TaxRegisterDemo, RegisterOfIncomeCertificatesOf2010OpensThroughThePrintCo
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".printed")));
     // The print command reads the OEM page, which has no guillemets: the
     // firm's name keeps plain quotes there, not "?".
-    EXPECT_TRUE(readAll(path).contains(
+    EXPECT_TRUE(FileBytes(path).contains(
         codepage::toCp866(QStringLiteral("\r\nНалоговый агент: ООО \"Северная механика\"\r\n"))));
 }
 
@@ -295,7 +292,7 @@ TEST_F(TaxRegisterDemo, TaxNotWithheldAtEachMonthsEndAndForTheHalfYear)
     // the tax not withheld in its own column, blank for 101.
     const QString path = doc.TypWorkFile();
     ASSERT_EQ(PrintRegisterText({}, ReportSelection{}, path, 0, doc), 0);
-    const QByteArray text = readAll(path);
+    const QByteArray text = FileBytes(path);
     auto named = [](const char* name) { return codepage::toCp1251(QString::fromUtf8(name)).leftJustified(43, ' '); };
     EXPECT_EQ(CertificateLine(text, "Зуева"),
               "9   |" + named("Зуева Людмила Ивановна") + "|  13  |    120000.00|       15496|      14746|        750");

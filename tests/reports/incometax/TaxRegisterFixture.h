@@ -6,6 +6,7 @@
 
 #include "infobase/InfoBaseDb.h"
 #include "platform/DocumentOpener.h"
+#include "support/StoredValues.h"
 #include "support/TestFixture.h"
 #include "values/Values.h"
 
@@ -17,8 +18,8 @@ namespace kalvor::reports::testing {
 
 using namespace kalvor::infobase;
 
-inline u16 date(int day, int month, int year) { return PackedDate::make(day, month, year).value; }
-inline double rub(double roubles) { return roubles * 100; }
+using testsupport::date;
+using testsupport::rub;
 
 template <class Doc = PayrollDoc>
 // Five employees; the base's month is April 2011, the register covers the

@@ -5,6 +5,8 @@
 #include "reports/incometax/TaxRegisterForm.h"
 
 #include "platform/CodePage.h"
+#include "support/CodePages.h"
+#include "support/StoredValues.h"
 #include "values/Values.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +19,11 @@ using namespace kalvor;
 using namespace kalvor::infobase;
 using namespace kalvor::reports;
 
-namespace {
+using kalvor::testsupport::Ansi;
+using kalvor::testsupport::date;
+using kalvor::testsupport::rub;
 
-u16 date(int day, int month, int year) { return PackedDate::make(day, month, year).value; }
-double rub(double roubles) { return roubles * 100; }
-QByteArray cp(const char* utf8) { return codepage::toCp1251(QString::fromUtf8(utf8)); }
+namespace {
 
 // The value slots of the template: before the first row region, in each row
 // region, and after the last one.
@@ -176,10 +178,10 @@ TEST_F(TaxRegisterPageValues, RowsAndValuesFitTheTemplate)
     RegisterPage page;
     ASSERT_EQ(BuildRegisterPage(doc, &months, input, shares, page), 0);
     ASSERT_EQ(page.head.size(), 24);
-    EXPECT_EQ(page.head[6], cp("Орлов Павел Семенович").leftJustified(50, ' '));
+    EXPECT_EQ(page.head[6], Ansi("Орлов Павел Семенович").leftJustified(50, ' '));
     EXPECT_EQ(page.head[9], "05.07.1975");
-    EXPECT_EQ(page.head[11], cp("РФ"));
-    EXPECT_EQ(page.head.mid(18), (QList<QByteArray>{"1", "0", cp("заявление"), "", "", ""}));
+    EXPECT_EQ(page.head[11], Ansi("РФ"));
+    EXPECT_EQ(page.head.mid(18), (QList<QByteArray>{"1", "0", Ansi("заявление"), "", "", ""}));
 
     QList<QByteArray> names;
     for (const RegisterRow& row : page.rows) names << row.name;
@@ -224,8 +226,8 @@ TEST_F(TaxRegisterPageValues, RowsAndValuesFitTheTemplate)
     EXPECT_EQ(page.closing.mid(8, 7),
               (QList<QByteArray>{"93000.00", "93000.00", "12090", "12090", "0", "12090", "12090"}));
     EXPECT_EQ(page.closing.mid(15, 7), QList<QByteArray>(7, "0"));
-    EXPECT_EQ(page.closing.mid(41), (QList<QByteArray>{" 7.04.2011", cp("Главный бухгалтер"),
-                                                       cp("Смирнова Ольга Викторовна").leftJustified(46, ' ')}));
+    EXPECT_EQ(page.closing.mid(41), (QList<QByteArray>{" 7.04.2011", Ansi("Главный бухгалтер"),
+                                                       Ansi("Смирнова Ольга Викторовна").leftJustified(46, ' ')}));
 
     const TemplateSlots found = ReadTemplateSlots();
     EXPECT_EQ(found.head, 24);

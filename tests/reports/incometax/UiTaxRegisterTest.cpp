@@ -14,6 +14,8 @@
 #include "shell/UiTestSupport.h"
 #include "shell/ui/KalvorMessageBox.h"
 #include "shell/ui/NullableDateEdit.h"
+#include "support/FileBytes.h"
+#include "support/SourceFolders.h"
 #include "values/Clock.h"
 
 #include <QFile>
@@ -25,15 +27,10 @@ using namespace kalvor;
 using namespace kalvor::reports;
 using namespace kalvor::reports::testing;
 
+using kalvor::testsupport::FileBytes;
+using kalvor::testsupport::kSourceData;
+
 namespace {
-
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class UiTaxRegister : public TaxRegisterBase<> {
 protected:
@@ -106,7 +103,7 @@ TEST_F(UiTaxRegister, EditorShowsStoresAndMakesTheRegister)
     // The register was calculated and printed: the sums of the quarter and
     // a page for each of Орлов, Лебедев and Зуева (no table, no income rows).
     EXPECT_EQ(area.withheld(12), rub(13'700));
-    const QByteArray rtf = readAll(dir.filePath(QStringLiteral("registr.rtf")));
+    const QByteArray rtf = FileBytes(dir.filePath(QStringLiteral("registr.rtf")));
     EXPECT_EQ(rtf.count("\\pagebb"), 3);
     // February's 4,897 transferred against 4,900 withheld: Орлов one rouble
     // short (3,899), then Лебедев (999).

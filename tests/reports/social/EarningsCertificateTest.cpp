@@ -10,6 +10,10 @@
 #include "platform/WorkingFolder.h"
 #include "print/CTree.h"
 #include "print/TextHelpers.h"
+#include "support/CodePages.h"
+#include "support/FileBytes.h"
+#include "support/SourceFolders.h"
+#include "support/StoredValues.h"
 #include "support/TestFixture.h"
 #include "values/Clock.h"
 #include "values/Values.h"
@@ -24,18 +28,13 @@ using namespace kalvor;
 using namespace kalvor::infobase;
 using namespace kalvor::reports;
 
+using kalvor::testsupport::Ansi;
+using kalvor::testsupport::date;
+using kalvor::testsupport::FileBytes;
+using kalvor::testsupport::kSourceData;
+using kalvor::testsupport::rub;
+
 namespace {
-
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-QByteArray cp(const QString& text) { return codepage::toCp1251(text); }
-u16 date(int day, int month, int year) { return PackedDate::make(day, month, year).value; }
-double rub(double roubles) { return roubles * 100; }
 
 // The year of an employee paid `monthly` roubles in each month given.
 double YearOf(const std::vector<double>& monthly, double disabledShare = 0)
@@ -78,7 +77,7 @@ TEST(CertificateTexts, AmountsDatesAndWords)
     char words[print::kWordBufferSize];
     const int length = print::SumInWords(12'345, 5, words);
     EXPECT_EQ(texts.words, QByteArray(words, length));
-    EXPECT_TRUE(texts.words.startsWith(cp(QStringLiteral("Двенадцать тысяч триста сорок пять рублей 05 копеек"))))
+    EXPECT_TRUE(texts.words.startsWith(Ansi(QStringLiteral("Двенадцать тысяч триста сорок пять рублей 05 копеек"))))
         << texts.words.toStdString();
     const AmountTexts negative = CertificateAmountTexts(-50'000);
     EXPECT_EQ(negative.roubles, "0");
@@ -181,14 +180,14 @@ TEST_F(CertificateRun, YearlyAmountsAndPageValues)
     ASSERT_EQ(v.size(), 40);
     EXPECT_EQ(v.mid(0, 2), (QList<QByteArray>{" 3.02.2012", "7"}));
     EXPECT_EQ(v[5], "");
-    EXPECT_EQ(v[10], cp(QStringLiteral("Орлов Павел Семенович")).leftJustified(50, ' '));
-    EXPECT_EQ(v[13], cp(QStringLiteral("ОВД г. Вологды 12.05.05")));
-    EXPECT_EQ(v[15], cp(QStringLiteral("РФ")));
+    EXPECT_EQ(v[10], Ansi(QStringLiteral("Орлов Павел Семенович")).leftJustified(50, ' '));
+    EXPECT_EQ(v[13], Ansi(QStringLiteral("ОВД г. Вологды 12.05.05")));
+    EXPECT_EQ(v[15], Ansi(QStringLiteral("РФ")));
     EXPECT_EQ(v.mid(23, 2), (QList<QByteArray>{"10.02.2004", "31.12.2011"}));
     EXPECT_EQ(v.mid(25, 3), (QList<QByteArray>{"2010", "415000", "0"}));
     EXPECT_EQ(v.mid(29, 3), (QList<QByteArray>{"2011", "360000", "0"}));
     EXPECT_EQ(v.mid(33, 3), (QList<QByteArray>{"2012", "0", "0"}));
-    EXPECT_TRUE(v[28].startsWith(cp(QStringLiteral("Четыреста пятнадцать тысяч рублей 00 копеек"))))
+    EXPECT_TRUE(v[28].startsWith(Ansi(QStringLiteral("Четыреста пятнадцать тысяч рублей 00 копеек"))))
         << v[28].toStdString();
 
     // A second employment with both dates is the period of work; without a
@@ -210,7 +209,7 @@ TEST_F(CertificateRun, PagesNumberedAndLateHiresLeftOut)
     GenrRunDetail detail;
     ASSERT_EQ(PrintSpravZarp2Goda({}, ReportSelection{}, doc.TypWorkFile(), 0, doc, &detail), GenrDone)
         << detail.text.toStdString();
-    const QByteArray rtf = readAll(dir.filePath(QStringLiteral("spravka.rtf")));
+    const QByteArray rtf = FileBytes(dir.filePath(QStringLiteral("spravka.rtf")));
     EXPECT_EQ(rtf.count("\\pagebb"), 2);
     // The numbers after "СПРАВКА № " ("\\'b9" is the number sign).
     QRegularExpression number(QStringLiteral("\\\\'b9 \\}\\s*\\{(\\d+)\\}"));
@@ -263,7 +262,7 @@ TEST_F(CertificateRun, YearsAfterTheBasesMonthAreRefusedNotPrintedAsZero)
 
 TEST(CertificateTemplate, OneBookmarkForEachValue)
 {
-    const QByteArray rtf = readAll(kSourceData + QStringLiteral("/Shablon/spravka_zarabotok_2goda.rtf"));
+    const QByteArray rtf = FileBytes(kSourceData + QStringLiteral("/Shablon/spravka_zarabotok_2goda.rtf"));
     QRegularExpression slot(QStringLiteral("\\{\\\\\\*\\\\bkmkstart par(\\d+)\\}\\{\\\\\\*\\\\bkmkend par(\\d+)\\}"));
     int total = 0;
     for (auto it = slot.globalMatch(QString::fromLatin1(rtf)); it.hasNext(); ++total)

@@ -18,6 +18,7 @@
 #include "platform/WorkingFolder.h"
 #include "reports/social/InvalRecord.h"
 #include "reports/social/PensionContributions.h"
+#include "support/StoredValues.h"
 #include "support/TestFixture.h"
 #include "values/Values.h"
 
@@ -38,8 +39,8 @@ inline std::vector<double> Values(const GenrValueArray& v, int first, int count)
     return std::vector<double>(v.begin() + first, v.begin() + first + count);
 }
 
-inline double rub(double roubles) { return roubles * 100; }
-inline u16 date(int day, int month, int year) { return PackedDate::make(day, month, year).value; }
+using testsupport::date;
+using testsupport::rub;
 
 constexpr u16 kSalary = 1;
 constexpr u16 kSickPay = 155;

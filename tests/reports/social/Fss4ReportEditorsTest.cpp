@@ -16,6 +16,7 @@
 #include "shell/ui/CRepEdit1Dlg.h"
 #include "shell/ui/KalvorMessageBox.h"
 #include "shell/ui/NullableDateEdit.h"
+#include "support/SourceFolders.h"
 #include "values/Clock.h"
 #include "values/Values.h"
 
@@ -41,9 +42,9 @@ using namespace kalvor::infobase;
 using namespace kalvor::reports;
 using namespace kalvor::reports::fss4;
 
-namespace {
+using kalvor::testsupport::kSourceData;
 
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
+namespace {
 
 ControlMap* Controls(QWidget* dialog) { return dynamic_cast<ControlMap*>(dialog); }
 

@@ -18,6 +18,7 @@
 #include "shell/ui/CRepEdit1Dlg.h"
 #include "shell/ui/CommandRegistry.h"
 #include "support/FileList.h"
+#include "support/SourceFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,9 @@ using namespace kalvor;
 using namespace kalvor::reports;
 using kalvor::infobase::u16;
 
-namespace {
+using kalvor::testsupport::kSourceData;
 
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
+namespace {
 
 InvalRecord Disabled(const char* name)
 {

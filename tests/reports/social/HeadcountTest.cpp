@@ -11,7 +11,9 @@
 #include "platform/TaskThread.h"
 #include "platform/WorkingFolder.h"
 #include "print/CTree.h"
+#include "support/FileBytes.h"
 #include "support/OfficeConvert.h"
+#include "support/SourceFolders.h"
 #include "support/TestFixture.h"
 #include "values/Clock.h"
 
@@ -37,14 +39,7 @@ using namespace kalvor::testsupport;
 
 namespace {
 
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
 const QString kGolden = QStringLiteral(KALVOR_SOURCE_DIR "/tests/reports/social/golden/sr-chisl1-fixture.rtf");
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST(Headcount, RoundedToWholePersonsHalvesUp)
 {
@@ -117,7 +112,7 @@ TEST_F(HeadcountForm, DateAfterThePeriodAndTheNumberBoxes)
 
 TEST_F(HeadcountForm, TemplateHasOneValueBookmarkForEachValue)
 {
-    const QByteArray rtf = readAll(kSourceData + QStringLiteral("/Shablon/sr-chisl1-2008.rtf"));
+    const QByteArray rtf = FileBytes(kSourceData + QStringLiteral("/Shablon/sr-chisl1-2008.rtf"));
     ASSERT_FALSE(rtf.isEmpty());
     const int count = int(values().size());
     QRegularExpression start(QStringLiteral("\\{\\\\\\*\\\\bkmkstart par(\\d+)\\}"));
@@ -181,9 +176,9 @@ TEST_F(HeadcountRun, PrintedFormMatchesTheStoredOne)
     GenrRunDetail detail;
     ASSERT_EQ(GenrSSChislRabs(QString(), ReportSelection{}, doc.TypWorkFile(), 0, {}, doc, &detail), GenrDone)
         << detail.text.toStdString();
-    const QByteArray printed = readAll(rtfPath());
+    const QByteArray printed = FileBytes(rtfPath());
     ASSERT_FALSE(printed.isEmpty());
-    const QByteArray golden = readAll(kGolden);
+    const QByteArray golden = FileBytes(kGolden);
     if (printed != golden) {
         QFile out(QStringLiteral("sr-chisl1-fixture.actual.rtf"));
         if (out.open(QIODevice::WriteOnly))
@@ -200,7 +195,7 @@ TEST_F(HeadcountRun, SavedAsADataFileInsteadOfPrinted)
     const QString data = dir.filePath(QStringLiteral("chisl.dat"));
     ASSERT_EQ(GenrSSChislRabs(data, ReportSelection{}, doc.TypWorkFile(), 0, {}, doc), GenrDone);
     EXPECT_FALSE(QFile::exists(rtfPath()));
-    QByteArray bytes = readAll(data);
+    QByteArray bytes = FileBytes(data);
     ASSERT_EQ(bytes.size(), 12);
     EXPECT_EQ(bytes.left(4), QByteArray("\x0e\x01\x03\x7e", 4));
     double all = 0;
@@ -214,7 +209,7 @@ TEST_F(HeadcountRun, SavedAsADataFileInsteadOfPrinted)
     ReportSelection one;
     one.tabN = doc.infoBase.list[0].tabN();
     ASSERT_EQ(GenrSSChislRabs(data, one, doc.TypWorkFile(), 0, {}, doc), GenrDone);
-    bytes = readAll(data);
+    bytes = FileBytes(data);
     ASSERT_EQ(bytes.size(), 12);
     EXPECT_EQ(bytes.left(4), QByteArray("\x0e\x01\x0c\x7e", 4));
     double single = 0;
@@ -264,7 +259,7 @@ TEST(HeadcountDemo, FormConvertsToPdfWithTheNumbers)
 
     const QString rtf = folder + QStringLiteral("demo.rtf");
     const QString pdf = ConvertWithOffice(rtf, QStringLiteral("pdf"));
-    ASSERT_TRUE(readAll(pdf).startsWith("%PDF"));
+    ASSERT_TRUE(FileBytes(pdf).startsWith("%PDF"));
     KeepCopy(pdf, QStringLiteral("sr-chisl1-demo.pdf"));
 
     // The text of the form, read back from the PDF (or, without poppler,
@@ -274,7 +269,7 @@ TEST(HeadcountDemo, FormConvertsToPdfWithTheNumbers)
     if (PdfToTextAvailable())
         text = PdfText(pdf);
     else
-        text = QString::fromUtf8(readAll(ConvertWithOffice(rtf, QStringLiteral("txt:Text (encoded):UTF8"))));
+        text = QString::fromUtf8(FileBytes(ConvertWithOffice(rtf, QStringLiteral("txt:Text (encoded):UTF8"))));
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(text.contains(QStringLiteral("ИНН003525087412"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("01.04.2011"))) << text.toStdString();

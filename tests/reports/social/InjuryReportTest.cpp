@@ -11,6 +11,10 @@
 #include "platform/DocumentOpener.h"
 #include "platform/WorkingFolder.h"
 #include "print/CTree.h"
+#include "support/CodePages.h"
+#include "support/FileBytes.h"
+#include "support/SourceFolders.h"
+#include "support/StoredValues.h"
 #include "support/TestFixture.h"
 #include "values/Clock.h"
 #include "values/Values.h"
@@ -27,17 +31,12 @@ using namespace kalvor;
 using namespace kalvor::infobase;
 using namespace kalvor::reports;
 
+using kalvor::testsupport::Ansi;
+using kalvor::testsupport::date;
+using kalvor::testsupport::FileBytes;
+using kalvor::testsupport::kSourceData;
+
 namespace {
-
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-QByteArray cp(const QString& text) { return codepage::toCp1251(text); }
-u16 date(int day, int month, int year) { return PackedDate::make(day, month, year).value; }
 
 // Two employees paid for every month of 2011; the base's month is January 2012.
 class InjuryRun : public ::testing::Test {
@@ -114,7 +113,7 @@ TEST_F(InjuryRun, HeadcountsRoundedAndSavedAsTag10)
     EXPECT_EQ(doc.GenrValues[injury::kCategory1], 1);
     EXPECT_EQ(doc.GenrValues[injury::kOthers], 1.0);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("injury.rtf"))));
-    const QByteArray bytes = readAll(data);
+    const QByteArray bytes = FileBytes(data);
     ASSERT_EQ(bytes.size(), 3'404);
     EXPECT_EQ(bytes.left(4), QByteArray("\x0a\x01\x03\x6f", 4));
     double values[3];
@@ -131,7 +130,7 @@ TEST_F(InjuryRun, HeadcountsRoundedAndSavedAsTag10)
     ReportSelection first;
     first.tabN = doc.infoBase.list[0].tabN();
     ASSERT_EQ(GenrProfTravmOtchFSS(data, {}, doc.TypWorkFile(), first, 0, doc), GenrDone);
-    EXPECT_EQ(readAll(data).left(4), QByteArray("\x0a\x01\x0c\x6f", 4));
+    EXPECT_EQ(FileBytes(data).left(4), QByteArray("\x0a\x01\x0c\x6f", 4));
     EXPECT_EQ(doc.GenrValues[injury::kAll], 1);
     EXPECT_EQ(doc.GenrValues[injury::kCategory1], 1);
     EXPECT_EQ(doc.GenrValues[injury::kOthers], 0);
@@ -155,7 +154,7 @@ TEST_F(InjuryRun, ReversedPeriodStopAndPrintedForm)
     GenrRunDetail detail;
     ASSERT_EQ(GenrProfTravmOtchFSS(QString(), {}, doc.TypWorkFile(), ReportSelection{}, 0, doc, &detail), GenrDone)
         << detail.text.toStdString();
-    const QByteArray rtf = readAll(dir.filePath(QStringLiteral("injury.rtf")));
+    const QByteArray rtf = FileBytes(dir.filePath(QStringLiteral("injury.rtf")));
     ASSERT_FALSE(rtf.isEmpty());
     EXPECT_TRUE(rtf.contains("160028")) << rtf.left(400).toStdString();
 }
@@ -170,23 +169,23 @@ TEST_F(InjuryRun, FormValues)
     ASSERT_TRUE(InjuryPeriod(doc.infoBase.config, period));
     QList<QByteArray> v = InjuryFormValues(doc, period, QDate(2012, 5, 5));
     ASSERT_EQ(v.size(), 34);
-    EXPECT_EQ(v[0], cp(QStringLiteral("1 квартал")));
+    EXPECT_EQ(v[0], Ansi(QStringLiteral("1 квартал")));
     EXPECT_EQ(v[1], "11");
-    EXPECT_EQ(v[2], cp(QStringLiteral("ООО «Вологодский подшипниковый завод», 160028, Вологодская обл., г. Вологда, "
-                                      "Окружное шоссе, д. 13, 067-012-003456, 29.14.1 ")));
+    EXPECT_EQ(v[2], Ansi(QStringLiteral("ООО «Вологодский подшипниковый завод», 160028, Вологодская обл., г. Вологда, "
+                                        "Окружное шоссе, д. 13, 067-012-003456, 29.14.1 ")));
     EXPECT_EQ(v.mid(3, 3), (QList<QByteArray>{"48", "20", "28"}));
     for (int i = 6; i < 28; ++i) EXPECT_EQ(v[i], "") << i;
-    EXPECT_EQ(v[28], cp(QStringLiteral("Мартынов Олег Ильич")).leftJustified(46, ' '));
-    EXPECT_EQ(v[29], cp(QStringLiteral("Сорокина Елена Павловна")).leftJustified(46, ' '));
-    EXPECT_EQ(v.mid(30, 3), (QList<QByteArray>{"05;", cp(QStringLiteral("мая;")), "12;"}));
-    EXPECT_EQ(v[33], cp(QStringLiteral("Белов Иван, (8172) 53-11-20     ")));
+    EXPECT_EQ(v[28], Ansi(QStringLiteral("Мартынов Олег Ильич")).leftJustified(46, ' '));
+    EXPECT_EQ(v[29], Ansi(QStringLiteral("Сорокина Елена Павловна")).leftJustified(46, ' '));
+    EXPECT_EQ(v.mid(30, 3), (QList<QByteArray>{"05;", Ansi(QStringLiteral("мая;")), "12;"}));
+    EXPECT_EQ(v[33], Ansi(QStringLiteral("Белов Иван, (8172) 53-11-20     ")));
 
     // Period words by the last month; no headcount prints empty; the
     // telephone alone without an executor; a year of the 2000s.
     const std::pair<int, const char16_t*> words[] = {{5, u"1 полугодие"}, {9, u"9 месяцев"}, {12, u"год"}};
     for (const auto& [last, word] : words) {
         period.lastMonth = last;
-        EXPECT_EQ(InjuryFormValues(doc, period, QDate(2012, 5, 5))[0], cp(QString::fromUtf16(word)));
+        EXPECT_EQ(InjuryFormValues(doc, period, QDate(2012, 5, 5))[0], Ansi(QString::fromUtf16(word)));
     }
     doc.GenrValues.fill(0);
     doc.infoBase.firm.texts[FirmInfo::fioPredst] = QString();
@@ -194,14 +193,14 @@ TEST_F(InjuryRun, FormValues)
     v = InjuryFormValues(doc, period, QDate(2009, 12, 31));
     EXPECT_EQ(v.mid(3, 3), (QList<QByteArray>{"", "", ""}));
     EXPECT_EQ(v[1], "09");
-    EXPECT_EQ(v.mid(30, 2), (QList<QByteArray>{"31;", cp(QStringLiteral("декабря;"))}));
+    EXPECT_EQ(v.mid(30, 2), (QList<QByteArray>{"31;", Ansi(QStringLiteral("декабря;"))}));
     EXPECT_EQ(v[32], "09;");
     EXPECT_EQ(v[33], "(8172) 53-11-20     ");
 }
 
 TEST(InjuryTemplate, OneBookmarkForEachValue)
 {
-    const QByteArray rtf = readAll(kSourceData + QStringLiteral("/Shablon/travma-fss-2008.rtf"));
+    const QByteArray rtf = FileBytes(kSourceData + QStringLiteral("/Shablon/travma-fss-2008.rtf"));
     QRegularExpression slot(QStringLiteral("\\{\\\\\\*\\\\bkmkstart par(\\d+)\\}\\{\\\\\\*\\\\bkmkend par(\\d+)\\}"));
     int total = 0;
     for (auto it = slot.globalMatch(QString::fromLatin1(rtf)); it.hasNext(); ++total)

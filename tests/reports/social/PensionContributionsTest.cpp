@@ -16,6 +16,7 @@
 #include "platform/WorkingFolder.h"
 #include "support/DemoDocument.h"
 #include "support/MonthRun.h"
+#include "support/StoredValues.h"
 #include "support/TestFixture.h"
 #include "values/Messages.h"
 #include "values/Values.h"
@@ -37,6 +38,9 @@ using namespace kalvor;
 using namespace kalvor::infobase;
 using namespace kalvor::reports;
 using namespace kalvor::reports::ovpf;
+
+using kalvor::testsupport::date;
+using kalvor::testsupport::rub;
 
 namespace {
 
@@ -230,9 +234,6 @@ constexpr u16 kSalary = 1; // fond 1: bears contributions
 constexpr u16 kMaternity = 158; // fond 4, in the firm's non-taxable mask
 constexpr u16 kFederalMedical = 994;
 constexpr u16 kTerritorialMedical = 993;
-
-double rub(double roubles) { return roubles * 100; }
-u16 date(int day, int month, int year) { return PackedDate::make(day, month, year).value; }
 
 struct Person {
     const char16_t* name;

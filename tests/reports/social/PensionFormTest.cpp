@@ -10,6 +10,8 @@
 #include "platform/WorkingFolder.h"
 #include "print/CTree.h"
 #include "reports/social/PensionContributions.h"
+#include "support/CodePages.h"
+#include "support/SourceFolders.h"
 #include "values/Clock.h"
 #include "values/Values.h"
 
@@ -37,8 +39,6 @@ using namespace kalvor::testsupport;
 
 namespace {
 
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
-
 // Converts the RTF to PDF beside it with LibreOffice and keeps a copy under
 // keptName in the test's folder; false when LibreOffice is not installed.
 bool ConvertToPdf(const QString& rtf, const QString& keptName)
@@ -63,12 +63,10 @@ void CopyTemplates(const QString& folder)
     }
 }
 
-QByteArray cp(const QString& text) { return codepage::toCp1251(text); }
-
-InvalRecord Disabled(int number)
+InvalRecord DisabledOrlova(int number)
 {
     InvalRecord record;
-    const QByteArray name = cp(QStringLiteral("Орлова%1,Анна,\0Петровна").arg(number)).leftJustified(50, '\0');
+    const QByteArray name = Ansi(QStringLiteral("Орлова%1,Анна,\0Петровна").arg(number)).leftJustified(50, '\0');
     std::memcpy(record.fio.data(), name.constData(), 50);
     std::memcpy(record.invSprDat.data(), "12.01.10", 8);
     std::memcpy(record.invEnd.data(), "01.03.2012", 10);
@@ -78,10 +76,10 @@ InvalRecord Disabled(int number)
     return record;
 }
 
-std::vector<InvalRecord> Disabled(std::size_t count)
+std::vector<InvalRecord> DisabledOrlova(std::size_t count)
 {
     std::vector<InvalRecord> records;
-    for (std::size_t k = 0; k < count; ++k) records.push_back(Disabled(int(k) + 1));
+    for (std::size_t k = 0; k < count; ++k) records.push_back(DisabledOrlova(int(k) + 1));
     return records;
 }
 
@@ -112,7 +110,7 @@ protected:
         doc.GenrValues[kInsuredPersons] = 48;
         doc.GenrValues[kAverageHeadcount] = 45;
     }
-    QList<FormRegion> regions(std::size_t records = 0) { return OVPFFormRegions(doc, Disabled(records), today); }
+    QList<FormRegion> regions(std::size_t records = 0) { return OVPFFormRegions(doc, DisabledOrlova(records), today); }
     static const FormRegion& region(const QList<FormRegion>& all, const char* name)
     {
         for (const FormRegion& r : all)
@@ -348,7 +346,7 @@ TEST_F(PensionForm, PrintedFormMatchesTheStoredOne)
     CopyTemplates(dir.path());
     platform::SetWorkingFolder(dir.path());
     platform::DocumentOpener::SetCommand(QStringLiteral("true"));
-    ASSERT_EQ(WriteInvalFile(InvalFilePath(), Disabled(std::size_t(3))), 0);
+    ASSERT_EQ(WriteInvalFile(InvalFilePath(), DisabledOrlova(std::size_t(3))), 0);
     ScopedToday fixedToday(today);
     doc.GenrValues[TariffIndex(kDisabledTariff, RowPayments)] = 120'000;
     doc.GenrValues[kLine110] = 21'382;

@@ -15,6 +15,7 @@
 #include "shell/ui/KalvorMessageBox.h"
 #include "shell/ui/NullableDateEdit.h"
 #include "shell/ui/TypedInput.h"
+#include "support/SourceFolders.h"
 #include "values/Clock.h"
 #include "values/Values.h"
 
@@ -42,9 +43,9 @@ using namespace kalvor::infobase;
 using namespace kalvor::reports;
 using namespace kalvor::reports::ovpf;
 
-namespace {
+using kalvor::testsupport::kSourceData;
 
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
+namespace {
 
 void Type(QWidget* dialog, int control, const char* text)
 {

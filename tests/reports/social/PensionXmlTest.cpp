@@ -10,6 +10,8 @@
 #include "platform/CodePage.h"
 #include "platform/TaskThread.h"
 #include "platform/WorkingFolder.h"
+#include "support/CodePages.h"
+#include "support/SourceFolders.h"
 #include "values/Clock.h"
 #include "values/Values.h"
 
@@ -31,21 +33,22 @@ using namespace kalvor::infobase;
 using namespace kalvor::reports;
 using namespace kalvor::reports::ovpf;
 
+using kalvor::testsupport::Ansi;
+using kalvor::testsupport::GoldenFolder;
+
 namespace {
 
-const QString kGoldenFolder = QStringLiteral(KALVOR_SOURCE_DIR "/tests/reports/social/golden/");
-
-QByteArray cp(const QString& text) { return codepage::toCp1251(text); }
 QString text(const QByteArray& bytes) { return codepage::fromCp1251(bytes); }
 
 template <std::size_t N>
 void Put(std::array<char, N>& field, const QString& value, char fill = ' ')
 {
-    const QByteArray bytes = cp(value).leftJustified(qsizetype(N), fill, true);
+    const QByteArray bytes = Ansi(value).leftJustified(qsizetype(N), fill, true);
     std::memcpy(field.data(), bytes.constData(), N);
 }
 
-InvalRecord Inval(const QString& name, const QString& issued, const QByteArray& end, std::array<double, 4> roubles)
+InvalRecord InvalOfGroup2(const QString& name, const QString& issued, const QByteArray& end,
+                          std::array<double, 4> roubles)
 {
     InvalRecord record;
     Put(record.fio, name);
@@ -116,7 +119,7 @@ protected:
     // Compares with the stored file; a difference is saved beside the test.
     void expectGolden(const QByteArray& written, const QString& name) const
     {
-        QFile golden(kGoldenFolder + name);
+        QFile golden(GoldenFolder(QStringLiteral("reports/social")) + name);
         ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << name.toStdString();
         const QByteArray stored = golden.readAll();
         if (written != stored) {
@@ -129,10 +132,10 @@ protected:
     }
     std::vector<InvalRecord> twoDisabled() const
     {
-        return {Inval(QStringLiteral("Волков,Виктор,Сергеевич"), QStringLiteral("16.02.10"),
-                      cp(QStringLiteral("бессрочно")) + '\0', {120'000, 20'000, 20'000, 20'000}),
-                Inval(QStringLiteral("Григорьев,Глеб,Ильич"), QStringLiteral("05.03.87"), "01.02.2011",
-                      {20'000, 10'000, 10'000, 0})};
+        return {InvalOfGroup2(QStringLiteral("Волков,Виктор,Сергеевич"), QStringLiteral("16.02.10"),
+                              Ansi(QStringLiteral("бессрочно")) + '\0', {120'000, 20'000, 20'000, 20'000}),
+                InvalOfGroup2(QStringLiteral("Григорьев,Глеб,Ильич"), QStringLiteral("05.03.87"), "01.02.2011",
+                              {20'000, 10'000, 10'000, 0})};
     }
 
     PayrollDoc doc;
@@ -215,8 +218,9 @@ TEST_F(PensionXml, PagesReducedTariffAndNames)
 
     // A name without commas keeps its surname; nothing past the 50 bytes
     // of the field is read.
-    std::vector<InvalRecord> odd = {Inval(QStringLiteral("Иванов"), QString(), QByteArray(), {1, 1, 0, 0}),
-                                    Inval(QString(50, u'Ж'), QStringLiteral("1.1.11"), "          ", {1, 0, 1, 0})};
+    std::vector<InvalRecord> odd = {
+        InvalOfGroup2(QStringLiteral("Иванов"), QString(), QByteArray(), {1, 1, 0, 0}),
+        InvalOfGroup2(QString(50, u'Ж'), QStringLiteral("1.1.11"), "          ", {1, 0, 1, 0})};
     xml = text(bytes(odd));
     EXPECT_TRUE(xml.contains(QStringLiteral(
         "<Фамилия>ИВАНОВ</Фамилия>\r\n\t\t\t\t\t\t\t<Имя></Имя>\r\n\t\t\t\t\t\t\t<Отчество></Отчество>")));

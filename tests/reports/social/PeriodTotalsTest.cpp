@@ -5,6 +5,7 @@
 #include "reports/social/PeriodTotals.h"
 
 #include "platform/CodePage.h"
+#include "support/StoredValues.h"
 #include "values/Messages.h"
 #include "values/Values.h"
 
@@ -18,13 +19,13 @@ using namespace kalvor;
 using namespace kalvor::infobase;
 using namespace kalvor::reports;
 
+using kalvor::testsupport::date;
+
 namespace {
 
 constexpr u16 kSalary = 4; // days of work
 constexpr u16 kTax = 902; // no days
 constexpr u16 kUnpaid = 600; // unpaid leave: hr4, absence
-
-u16 date(int day, int month, int year) { return PackedDate::make(day, month, year).value; }
 
 // A document with three pay kinds, one employee slot and the reporting month
 // of April 2011 (outside the first quarter).

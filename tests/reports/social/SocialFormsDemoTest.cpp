@@ -19,6 +19,7 @@
 
 #ifdef KALVOR_DATA_DIR
 #include "support/DemoDocument.h"
+#include "support/FileBytes.h"
 
 using namespace kalvor;
 using namespace kalvor::infobase;
@@ -27,12 +28,6 @@ using namespace kalvor::reports;
 using namespace kalvor::testsupport;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class SocialFormsDemo : public ::testing::Test {
 protected:
@@ -61,7 +56,7 @@ protected:
     {
         QFile::remove(folder + QStringLiteral("demo.pdf"));
         const QString pdf = ConvertWithOffice(folder + QStringLiteral("demo.rtf"), QStringLiteral("pdf"));
-        EXPECT_TRUE(readAll(pdf).startsWith("%PDF"));
+        EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
         KeepCopy(pdf, keep);
         return PdfText(pdf).remove(QRegularExpression(QStringLiteral("\\s")));
     }

@@ -7,6 +7,7 @@
 #include "platform/DocumentOpener.h"
 #include "platform/WorkingFolder.h"
 #include "print/CTree.h"
+#include "support/SourceFolders.h"
 #include "values/Values.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,9 @@ using namespace kalvor::infobase;
 using namespace kalvor::reports;
 using namespace kalvor::reports::fss4;
 
-namespace {
+using kalvor::testsupport::kSourceData;
 
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
+namespace {
 
 // One value per character, joined by "|".
 QString Cells(const QString& text) { return text.split(QString(), Qt::SkipEmptyParts).join(u'|'); }

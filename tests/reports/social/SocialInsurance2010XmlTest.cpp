@@ -7,6 +7,8 @@
 #include "platform/CodePage.h"
 #include "platform/TaskThread.h"
 #include "platform/WorkingFolder.h"
+#include "support/CodePages.h"
+#include "support/SourceFolders.h"
 #include "values/Clock.h"
 #include "values/Values.h"
 
@@ -21,11 +23,10 @@ using namespace kalvor::infobase;
 using namespace kalvor::reports;
 using namespace kalvor::reports::fss4;
 
+using kalvor::testsupport::Ansi;
+using kalvor::testsupport::GoldenFolder;
+
 namespace {
-
-const QString kGoldenFolder = QStringLiteral(KALVOR_SOURCE_DIR "/tests/reports/social/golden/");
-
-QByteArray cp(const QString& text) { return codepage::toCp1251(text); }
 
 // A firm in Вологда and report values of a half-year of 2010, each a distinct
 // number so that every value is seen where it lands.
@@ -93,7 +94,7 @@ protected:
     // Compares with the stored file; a difference is saved beside the test.
     void expectGolden(const QByteArray& written, const QString& name) const
     {
-        QFile golden(kGoldenFolder + name);
+        QFile golden(GoldenFolder(QStringLiteral("reports/social")) + name);
         const QByteArray stored = golden.open(QIODevice::ReadOnly) ? golden.readAll() : QByteArray();
         if (written != stored) {
             QFile actual(name + QStringLiteral(".actual"));
@@ -136,9 +137,9 @@ TEST_F(Fss4Xml2010, TitleAndShape)
     for (const char* name : {"S2R27", "S2R29", "S2R30", "S2R26", "T7R27C1", "T7R29C1", "T7R30C1", "T7R31C1"})
         EXPECT_EQ(Attribute(plain, name), "(none)") << name;
     EXPECT_EQ(Attribute(plain, "INN"), "003525012345");
-    EXPECT_EQ(Attribute(plain, "NAME"), cp(QStringLiteral("ЗАО &quot;Северная &lt;верфь&gt;&quot;")));
-    EXPECT_EQ(Attribute(plain, "CEO"), cp(QStringLiteral("Белов Игорь Семенович")));
-    EXPECT_EQ(Attribute(plain, "AUTHOR"), cp(QStringLiteral("Кузнецов Олег")));
+    EXPECT_EQ(Attribute(plain, "NAME"), Ansi(QStringLiteral("ЗАО &quot;Северная &lt;верфь&gt;&quot;")));
+    EXPECT_EQ(Attribute(plain, "CEO"), Ansi(QStringLiteral("Белов Игорь Семенович")));
+    EXPECT_EQ(Attribute(plain, "AUTHOR"), Ansi(QStringLiteral("Кузнецов Олег")));
     EXPECT_EQ(Attribute(plain, "DOP_NUM"), "02");
     EXPECT_EQ(Attribute(plain, "CRE_DATE"), "2010-07-05");
     EXPECT_EQ(Attribute(plain, "QUART_NUM"), "6");

@@ -9,7 +9,9 @@
 #include "platform/DocumentOpener.h"
 #include "platform/WorkingFolder.h"
 #include "print/CTree.h"
+#include "support/CodePages.h"
 #include "support/OfficeConvert.h"
+#include "support/SourceFolders.h"
 #include "values/Values.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +36,10 @@ using namespace kalvor::testsupport;
 
 namespace {
 
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
-
-QByteArray cp(const QString& text) { return codepage::toCp1251(text); }
-
-InvalRecord Disabled(int number)
+InvalRecord DisabledVolkov(int number)
 {
     InvalRecord record;
-    const QByteArray name = cp(QStringLiteral("Волков%1,Виктор,Сергеевич").arg(number)).leftJustified(50, ' ');
+    const QByteArray name = Ansi(QStringLiteral("Волков%1,Виктор,Сергеевич").arg(number)).leftJustified(50, ' ');
     std::memcpy(record.fio.data(), name.constData(), 50);
     std::memcpy(record.invSprDat.data(), "16.02.10", 8);
     std::memcpy(record.invEnd.data(), "01.02.2012", 10);
@@ -51,10 +49,10 @@ InvalRecord Disabled(int number)
     return record;
 }
 
-std::vector<InvalRecord> Disabled(std::size_t count)
+std::vector<InvalRecord> DisabledVolkov(std::size_t count)
 {
     std::vector<InvalRecord> records;
-    for (std::size_t k = 0; k < count; ++k) records.push_back(Disabled(int(k) + 1));
+    for (std::size_t k = 0; k < count; ++k) records.push_back(DisabledVolkov(int(k) + 1));
     return records;
 }
 
@@ -84,7 +82,7 @@ protected:
     }
     QList<FormRegion> regions(std::size_t records = 0) const
     {
-        return RVedFSS2011FormRegions(doc, Disabled(records), QDate(2011, 4, 8));
+        return RVedFSS2011FormRegions(doc, DisabledVolkov(records), QDate(2011, 4, 8));
     }
     const FormRegion& region(const QList<FormRegion>& all, const char* name) const
     {

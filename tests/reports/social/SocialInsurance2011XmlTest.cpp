@@ -10,6 +10,8 @@
 #include "platform/DocumentOpener.h"
 #include "platform/TaskThread.h"
 #include "platform/WorkingFolder.h"
+#include "support/CodePages.h"
+#include "support/SourceFolders.h"
 #include "values/Values.h"
 
 #include <gtest/gtest.h>
@@ -30,16 +32,15 @@ using namespace kalvor::infobase;
 using namespace kalvor::reports;
 using namespace kalvor::reports::fss4;
 
+using kalvor::testsupport::Ansi;
+using kalvor::testsupport::GoldenFolder;
+
 namespace {
-
-const QString kGoldenFolder = QStringLiteral(KALVOR_SOURCE_DIR "/tests/reports/social/golden/");
-
-QByteArray cp(const QString& text) { return codepage::toCp1251(text); }
 
 template <std::size_t N>
 void Put(std::array<char, N>& field, const QString& value)
 {
-    const QByteArray bytes = cp(value).leftJustified(qsizetype(N), ' ', true);
+    const QByteArray bytes = Ansi(value).leftJustified(qsizetype(N), ' ', true);
     std::memcpy(field.data(), bytes.constData(), N);
 }
 
@@ -121,7 +122,7 @@ protected:
     std::vector<InvalRecord> twoDisabled() const
     {
         return {Inval(QStringLiteral("Волков,Виктор,Сергеевич"), QStringLiteral("16.02.10"),
-                      cp(QStringLiteral("бессрочно")) + '\0', {60'000, 20'000, 20'000, 20'000}),
+                      Ansi(QStringLiteral("бессрочно")) + '\0', {60'000, 20'000, 20'000, 20'000}),
                 Inval(QStringLiteral("Ёлкина,Ольга,Яковлевна Кызы"), QStringLiteral("05.03.87"), "01.02.2011",
                       {20'000, 10'000, 10'000, 0})};
     }
@@ -132,7 +133,7 @@ protected:
     // Compares with the stored file; a difference is saved beside the test.
     void expectGolden(const QByteArray& written, const QString& name) const
     {
-        QFile golden(kGoldenFolder + name);
+        QFile golden(GoldenFolder(QStringLiteral("reports/social")) + name);
         const QByteArray stored = golden.open(QIODevice::ReadOnly) ? golden.readAll() : QByteArray();
         if (written != stored) {
             QFile actual(name + QStringLiteral(".actual"));
@@ -174,8 +175,8 @@ TEST_F(Fss4Xml, ShapeOfTheElements)
     EXPECT_EQ(plain.count("\r\n"), plain.count('\n'));
     EXPECT_TRUE(plain.endsWith("\"/>\r\n</F4REPORT>\r\n"));
     // The firm's quotes and ampersand are entities; the texts squeezed.
-    EXPECT_EQ(Attribute(plain, "NAME"), cp(QStringLiteral("ооо &quot;ромашка&quot; &amp; К")));
-    EXPECT_EQ(Attribute(plain, "CEO"), cp(QStringLiteral("Громов Виктор Павлович")));
+    EXPECT_EQ(Attribute(plain, "NAME"), Ansi(QStringLiteral("ооо &quot;ромашка&quot; &amp; К")));
+    EXPECT_EQ(Attribute(plain, "CEO"), Ansi(QStringLiteral("Громов Виктор Павлович")));
     EXPECT_EQ(Attribute(plain, "OKVED"), "29.24.9");
     EXPECT_EQ(Attribute(plain, "DOP_NUM"), "01");
     EXPECT_EQ(Attribute(plain, "OGRN"), "001023501234567");
@@ -206,10 +207,10 @@ TEST_F(Fss4Xml, ShapeOfTheElements)
 
     // The disabled: names split at the commas, upper case, dates turned.
     const QByteArray inval = bytes(twoDisabled());
-    EXPECT_TRUE(inval.contains(cp(QStringLiteral("\t\t<F4INVAL LNAME=\"ВОЛКОВ\" FNAME=\"ВИКТОР\" MNAME=\"СЕРГЕЕВИЧ\" "
-                                                 "MSEDATE=\"2010-02-16\" MSEDATEF=\"\" S=\"60000.00\""))));
-    EXPECT_TRUE(inval.contains(cp(QStringLiteral("LNAME=\"ЁЛКИНА\" FNAME=\"ОЛЬГА\" MNAME=\"ЯКОВЛЕВНА\" "
-                                                 "MSEDATE=\"1987-03-05\" MSEDATEF=\"2011-02-01\""))));
+    EXPECT_TRUE(inval.contains(Ansi(QStringLiteral("\t\t<F4INVAL LNAME=\"ВОЛКОВ\" FNAME=\"ВИКТОР\" MNAME=\"СЕРГЕЕВИЧ\" "
+                                                   "MSEDATE=\"2010-02-16\" MSEDATEF=\"\" S=\"60000.00\""))));
+    EXPECT_TRUE(inval.contains(Ansi(QStringLiteral("LNAME=\"ЁЛКИНА\" FNAME=\"ОЛЬГА\" MNAME=\"ЯКОВЛЕВНА\" "
+                                                   "MSEDATE=\"1987-03-05\" MSEDATEF=\"2011-02-01\""))));
     EXPECT_EQ(Attribute(inval, "T1R4C2"), "2");
 }
 

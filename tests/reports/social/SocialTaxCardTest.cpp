@@ -12,6 +12,10 @@
 #include "platform/DocumentOpener.h"
 #include "platform/WorkingFolder.h"
 #include "print/CTree.h"
+#include "support/CodePages.h"
+#include "support/FileBytes.h"
+#include "support/SourceFolders.h"
+#include "support/StoredValues.h"
 #include "support/TestFixture.h"
 #include "values/Clock.h"
 #include "values/Values.h"
@@ -28,18 +32,15 @@ using namespace kalvor::infobase;
 using namespace kalvor::reports;
 using namespace kalvor::reports::card;
 
+using kalvor::testsupport::Ansi;
+using kalvor::testsupport::date;
+using kalvor::testsupport::FileBytes;
+using kalvor::testsupport::kSourceData;
+using kalvor::testsupport::rub;
+
 namespace {
 
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
 const QString kGolden = QStringLiteral(KALVOR_SOURCE_DIR "/tests/reports/social/golden/indv-2010-fixture.rtf");
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-QByteArray cp(const QString& text) { return codepage::toCp1251(text); }
-u16 date(int day, int month, int year) { return PackedDate::make(day, month, year).value; }
 
 // ------------------------------------------------------------ rate rules
 
@@ -107,8 +108,6 @@ TEST_F(CardRules, DisabilityStatusOverThePeriod)
 
 constexpr u16 kSalary = 1;
 constexpr u16 kMaternity = 158; // in the firm's non-taxable mask
-
-double rub(double roubles) { return roubles * 100; }
 
 // One employee, born 1980, paid 50,000 roubles a month in 2011 and a
 // non-taxable benefit of 12,000 in February; a second one without pay. The
@@ -324,24 +323,24 @@ TEST_F(CardRun, PageValuesInTheOrderOfTheTemplate)
     const QList<QByteArray> v = IndKartPageValues(doc, period, period.begin());
     ASSERT_EQ(v.size(), kPageValueCount);
     EXPECT_EQ(v.mid(0, 2), (QList<QByteArray>{"2011", "1"}));
-    EXPECT_EQ(v[2], cp(QStringLiteral("ООО «Северсталь-Метиз»")).leftJustified(56, ' '));
+    EXPECT_EQ(v[2], Ansi(QStringLiteral("ООО «Северсталь-Метиз»")).leftJustified(56, ' '));
     EXPECT_EQ(v.mid(3, 3), (QList<QByteArray>{"3528000597", "352801001", "01"}));
-    EXPECT_EQ(v.mid(6, 3), (QList<QByteArray>{cp(QStringLiteral("Кузнецова")), cp(QStringLiteral("Мария")),
-                                              cp(QStringLiteral("Андреевна"))}));
+    EXPECT_EQ(v.mid(6, 3), (QList<QByteArray>{Ansi(QStringLiteral("Кузнецова")), Ansi(QStringLiteral("Мария")),
+                                              Ansi(QStringLiteral("Андреевна"))}));
     // Born after 1966: the insurance part 20 %, the funded part 6 %.
     EXPECT_EQ(v[9], "20.0");
     EXPECT_EQ(v[10], "112-233-445 95      ");
     EXPECT_EQ(v[11], "352800112233");
-    EXPECT_EQ(v[12], cp(QStringLiteral("РФ")));
+    EXPECT_EQ(v[12], Ansi(QStringLiteral("РФ")));
     EXPECT_EQ(v[13], "05.03.1980");
     EXPECT_EQ(v[14], "6.0");
-    EXPECT_EQ(v.mid(15, 5), (QList<QByteArray>{"", cp(QStringLiteral("НЕТ")), "", "", "0.0"}));
+    EXPECT_EQ(v.mid(15, 5), (QList<QByteArray>{"", Ansi(QStringLiteral("НЕТ")), "", "", "0.0"}));
     EXPECT_EQ(v.mid(20, 3), (QList<QByteArray>{"3.1", "2.0", "2.9"}));
     EXPECT_EQ(v[23], "50000.00");
     EXPECT_EQ(v[24], "62000.00");
     EXPECT_EQ(v[23 + 12 * 24 + 9], "3380.00");
     EXPECT_EQ(v[406], "9260.00");
-    EXPECT_EQ(v[407], cp(QStringLiteral("Соколова Анна Викторовна")).leftJustified(46, ' '));
+    EXPECT_EQ(v[407], Ansi(QStringLiteral("Соколова Анна Викторовна")).leftJustified(46, ' '));
 }
 
 TEST_F(CardRun, DisabledEmployeesRatesAndAnUnsetTable)
@@ -356,7 +355,7 @@ TEST_F(CardRun, DisabledEmployeesRatesAndAnUnsetTable)
     // insurance part: 20 - (20 - 10) = 10.
     EXPECT_EQ(v[9], "10.0, 20.0");
     EXPECT_EQ(v.mid(15, 4),
-              (QList<QByteArray>{cp(QStringLiteral("ЕСТЬ")), "", "0412755 ", cp(QStringLiteral("бессрочно"))}));
+              (QList<QByteArray>{Ansi(QStringLiteral("ЕСТЬ")), "", "0412755 ", Ansi(QStringLiteral("бессрочно"))}));
     EXPECT_EQ(v.mid(20, 3), (QList<QByteArray>{"1.1, 3.1", "1.2, 2.0", "1.9, 2.9"}));
     h.invDat1Begin = u16(MonthKey(2009, 5).value());
     h.invDat1End = u16(MonthKey(2012, 7).value());
@@ -373,7 +372,7 @@ TEST_F(CardRun, DisabledEmployeesRatesAndAnUnsetTable)
 
 TEST_F(CardRun, TemplateHasEveryValueOfThePage)
 {
-    const QByteArray rtf = readAll(kSourceData + QStringLiteral("/Shablon/indv-2010.rtf"));
+    const QByteArray rtf = FileBytes(kSourceData + QStringLiteral("/Shablon/indv-2010.rtf"));
     QRegularExpression start(QStringLiteral("\\{\\\\\\*\\\\bkmkstart par(\\d+)\\}\\{\\\\\\*\\\\bkmkend par(\\d+)\\}"));
     int total = 0;
     for (auto it = start.globalMatch(QString::fromLatin1(rtf)); it.hasNext(); ++total) {
@@ -392,11 +391,11 @@ TEST_F(CardRun, PrintedCardMatchesTheStoredOne)
     GenrRunDetail detail;
     ASSERT_EQ(GenrIndKartSochNal({}, ReportSelection{}, doc.TypWorkFile(), 0, doc, &detail), GenrDone)
         << detail.text.toStdString();
-    const QByteArray printed = readAll(dir.filePath(QStringLiteral("card.rtf")));
+    const QByteArray printed = FileBytes(dir.filePath(QStringLiteral("card.rtf")));
     ASSERT_FALSE(printed.isEmpty());
     // One card: the employee without pay gets none.
     EXPECT_EQ(printed.count("\\pagebb"), 1);
-    const QByteArray golden = readAll(kGolden);
+    const QByteArray golden = FileBytes(kGolden);
     if (printed != golden) {
         QFile out(QStringLiteral("indv-2010-fixture.actual.rtf"));
         if (out.open(QIODevice::WriteOnly))
@@ -431,13 +430,13 @@ TEST(CountryList, RussiaWithoutTheFileAndTheLastMatchWins)
     ASSERT_TRUE(dir.isValid());
     platform::SetWorkingFolder(dir.path());
     // Without a file: Russia by its code or a blank code, nothing else.
-    EXPECT_EQ(CitizenshipText(QStringLiteral("643")), cp(QStringLiteral("РФ")));
-    EXPECT_EQ(CitizenshipText(QStringLiteral("   ")), cp(QStringLiteral("РФ")));
-    EXPECT_EQ(CitizenshipText(QString()), cp(QStringLiteral("РФ")));
+    EXPECT_EQ(CitizenshipText(QStringLiteral("643")), Ansi(QStringLiteral("РФ")));
+    EXPECT_EQ(CitizenshipText(QStringLiteral("   ")), Ansi(QStringLiteral("РФ")));
+    EXPECT_EQ(CitizenshipText(QString()), Ansi(QStringLiteral("РФ")));
     EXPECT_EQ(CitizenshipText(QStringLiteral("112")), QByteArray());
 
     const auto record = [](const char* code, const QString& name, char fill) {
-        return QByteArray(code) + cp(name).leftJustified(kCountryNameWidth, fill, true);
+        return QByteArray(code) + Ansi(name).leftJustified(kCountryNameWidth, fill, true);
     };
     QByteArray bytes = record("112", QStringLiteral("Беларусь"), ' ') +
                        record("398", QStringLiteral("Казахстан"), '\0') +
@@ -448,17 +447,17 @@ TEST(CountryList, RussiaWithoutTheFileAndTheLastMatchWins)
     file.write(bytes);
     file.close();
     EXPECT_EQ(CitizenshipText(QStringLiteral("112")),
-              cp(QStringLiteral("Республика Беларусь")).leftJustified(kCountryNameWidth, ' '));
-    EXPECT_EQ(CitizenshipText(QStringLiteral("398")), cp(QStringLiteral("Казахстан")));
-    EXPECT_EQ(CitizenshipText(QStringLiteral("643")), cp(QStringLiteral("РФ")));
+              Ansi(QStringLiteral("Республика Беларусь")).leftJustified(kCountryNameWidth, ' '));
+    EXPECT_EQ(CitizenshipText(QStringLiteral("398")), Ansi(QStringLiteral("Казахстан")));
+    EXPECT_EQ(CitizenshipText(QStringLiteral("643")), Ansi(QStringLiteral("РФ")));
     // A code that is not listed, and a tail shorter than a record.
     EXPECT_EQ(CitizenshipText(QStringLiteral("804")), QByteArray());
-    EXPECT_EQ(FindCountryName(CountryFilePath(), "643"), cp(QStringLiteral("Россия")).leftJustified(50, ' '));
+    EXPECT_EQ(FindCountryName(CountryFilePath(), "643"), Ansi(QStringLiteral("Россия")).leftJustified(50, ' '));
     platform::SetWorkingFolder(QString());
     // The list the program comes with.
     const QString shipped = QStringLiteral(KALVOR_DATA_DIR "/country");
-    EXPECT_EQ(FindCountryName(shipped, "398"), cp(QStringLiteral("Казахстан")).leftJustified(50, ' '));
-    EXPECT_EQ(FindCountryName(shipped, "860"), cp(QStringLiteral("Узбекистан")).leftJustified(50, ' '));
+    EXPECT_EQ(FindCountryName(shipped, "398"), Ansi(QStringLiteral("Казахстан")).leftJustified(50, ' '));
+    EXPECT_EQ(FindCountryName(shipped, "860"), Ansi(QStringLiteral("Узбекистан")).leftJustified(50, ' '));
     EXPECT_EQ(FindCountryName(shipped, "999"), QByteArray());
 }
 

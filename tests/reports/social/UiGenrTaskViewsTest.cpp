@@ -22,6 +22,7 @@
 #include "shell/ui/CommandRegistry.h"
 #include "shell/ui/FieldHelp.h"
 #include "support/GenrDataFileReader.h"
+#include "support/SourceFolders.h"
 
 #include <QDir>
 #include <QLabel>
@@ -38,9 +39,9 @@ using namespace kalvor::reports;
 using namespace kalvor::reports::fss4;
 using namespace kalvor::reports::testing;
 
-namespace {
+using kalvor::testsupport::kSourceData;
 
-const QString kSourceData = QStringLiteral(KALVOR_SOURCE_DIR "/data");
+namespace {
 
 class UiGenrViews : public Fss4Fixture<CKalvorDoc> {
 protected:

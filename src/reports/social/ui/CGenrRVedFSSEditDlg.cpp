@@ -14,7 +14,7 @@ namespace {
 
 using enum EditFieldFormat;
 
-QLabel* Label(const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); }
+QLabel* FssLabel(const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); }
 
 // A line of an editor: its label and up to four fields side by side.
 struct EditLine {
@@ -91,12 +91,12 @@ int AddLines(FssEditDlgBase* dialog, QGridLayout* grid, int row, const char* hea
              const std::vector<EditLine>& lines, const std::function<void(const ReportEditField&, int, int)>& addField)
 {
     if (heading != nullptr) {
-        auto* title = Label(heading, dialog);
+        auto* title = FssLabel(heading, dialog);
         title->setStyleSheet(QStringLiteral("font-weight: bold"));
         grid->addWidget(title, row++, 0, 1, 4);
     }
     for (const EditLine& line : lines) {
-        grid->addWidget(Label(line.text, dialog), row, 0);
+        grid->addWidget(FssLabel(line.text, dialog), row, 0);
         int column = 1;
         for (const ReportEditField& field : line.fields) addField(field, row, column++);
         ++row;
