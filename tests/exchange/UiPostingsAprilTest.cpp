@@ -34,6 +34,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
 #ifdef KALVOR_DATA_DIR
 
@@ -60,6 +61,8 @@ struct StoredEmployee {
     int costAccount = 0; // the account of his own cost code 1 (ИНФИН's staff category: 2000, 2600)
     int brigade = 0;
     int profession = 0;
+    int shop = 0;
+    std::set<int> otherShops; // of his rows marked with a shop not his
 };
 
 double Sum(const std::map<int, double>& byCode, bool (*take)(int))
@@ -137,6 +140,10 @@ protected:
             employee.costAccount = head.spz[1][0] & 0x3FFF;
             employee.brigade = base.attributesOf(entry.slot).brig;
             employee.profession = base.attributesOf(entry.slot).prof;
+            employee.shop = base.shopOf(entry.slot);
+            for (const ib::AccrualRow& row : ib::MonthRowsOf(base.current))
+                if (row.sum != 0 && row.otd != 0 && row.otd != employee.shop)
+                    employee.otherShops.insert(row.otd);
         }
     }
     // The stored rows of the employees a personnel number selects (0 all).
@@ -654,25 +661,37 @@ TEST_F(UiPostingsApril, TurboPostsTheMonthsAccrualsAndDeductionsOfTheEmployeesSe
 
 // ------------------------------------------------------------------ the filters
 
-// The brigade and the profession typed on the screen select the employees of
-// every program's file: its pay (for ИНФИН, which posts the pay by staff
-// category, the tax withheld) is theirs alone.
+// The brigade, the profession and the shop typed on the screen select the
+// employees of every program's file: its pay (for ИНФИН, which posts the pay
+// by staff category, the tax withheld) is theirs alone.
 TEST_F(UiPostingsApril, EveryProgramTakesTheBrigadeAndTheProfessionTyped)
 {
     ASSERT_NO_FATAL_FAILURE(CopyOneCFiles());
     doc->infoBase.config.r_m1 = 4; // ИНФИН writes April
     view->OnInitialUpdate();
     recorder.answer = IDYES;
-    // Of each, the value most employees share (not 0): some of the firm, not all.
-    const std::pair<int, int (*)(const StoredEmployee&)> filters[] = {
+    // Of each, the value typed: the one most employees share (not 0), some of
+    // the firm, not all, or the one given. The shop is the administration
+    // (1): none of its people has a row of another shop, nor anyone else a row
+    // of it, so its money is the same whether a program takes the employees
+    // of the shop (ИНФИН, Турбо-бухгалтер) or the rows of it (BEST, 1С).
+    struct Filter {
+        int field;
+        int (*of)(const StoredEmployee&);
+        int given = 0;
+    };
+    const Filter filters[] = {
         {IdBrigadeField, [](const StoredEmployee& e) { return e.brigade; }},
         {IdProfessionField, [](const StoredEmployee& e) { return e.profession; }},
+        {IdShopField, [](const StoredEmployee& e) { return e.shop; }, 1},
     };
-    for (const auto& [field, of] : filters) {
+    for (const auto& [number, employee] : stored)
+        ASSERT_TRUE(employee.shop == 1 ? employee.otherShops.empty() : !employee.otherShops.contains(1)) << number;
+    for (const auto& [field, of, given] : filters) {
         std::map<int, int> counts;
         for (const auto& [number, employee] : stored) counts[of(employee)] += of(employee) != 0 ? 1 : 0;
-        int value = 0;
-        for (const auto& [candidate, count] : counts) value = count > counts[value] ? candidate : value;
+        int value = given;
+        for (const auto& [candidate, count] : counts) value = given == 0 && count > counts[value] ? candidate : value;
         SCOPED_TRACE(field);
         std::map<int, double> rows;
         int taken = 0;
