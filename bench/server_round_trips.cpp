@@ -22,9 +22,10 @@
 //
 // The bases are the test fixture's (payroll/FixtureBaseFile.h), made on the
 // server in a temporary working folder and dropped afterwards; the last
-// row is a base file of the fixture restored onto the server (the restore
-// of an archive copy), and, when KALVOR_BENCH_COPY names a base file (the
-// demo's archive copy, say), that copy restored the same way.
+// rows are a base file of the fixture restored onto the server (the restore
+// of an archive copy) and the month change's copy made above restored the
+// same way, and, when KALVOR_BENCH_COPY names a base file (the demo's archive
+// copy, say), that copy restored the same way.
 #include "RunBenchmarks.h"
 #include "support/WireCounts.h"
 #include "infobase/FirmParameters.h"
@@ -44,12 +45,14 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 
@@ -84,8 +87,9 @@ struct Operation {
 };
 
 // The operations in the order they run on one base: each leaves the base as
-// the next one needs it (the close last).
-std::vector<Operation> Operations()
+// the next one needs it (the close last). The month change's copy goes to
+// `copyFile`.
+std::vector<Operation> Operations(const QString& copyFile)
 {
     return {
         {"opening (OpenBase, LoadAll)",
@@ -122,10 +126,20 @@ std::vector<Operation> Operations()
         {"the personal account",
          [](PayrollDoc& d) { RecomputeEmployee(d, d.infoBase.list[d.infoBase.list.size() / 2].tabN()); }},
         {"the calculation", [](PayrollDoc& d) { Calculate(d); }},
-        {"the month change's copy (pg_dump)",
-         [](PayrollDoc& d) {
-             QTemporaryDir copyFolder;
-             db::DumpServerBase(db::ServerDatabaseOf(BaseFile(d.infoBase)), copyFolder.filePath(QStringLiteral("copy")));
+        {"the month change's copy",
+         [copyFile](PayrollDoc& d) {
+             // On a thread of its own, as the copy's worker makes it: its
+             // session opened for it.
+             QFile::remove(copyFile);
+             std::thread worker([&] {
+                 try {
+                     CopyBaseTo(BaseFile(d.infoBase), copyFile);
+                 } catch (const std::exception& e) {
+                     std::fprintf(stderr, "the copy failed: %s\n", e.what());
+                 }
+                 db::Connection::closeAllForThread();
+             });
+             worker.join();
          }},
         {"the month change",
          [](PayrollDoc& d) { MoveEmployeesToNextMonth(d.infoBase.config.reportingKey().next().value(), [] {}, d); }},
@@ -142,7 +156,8 @@ void RenewLeaseThenHold()
 }
 
 // The counts and times of every operation on a base of that many employees.
-std::vector<Measured> MeasureOperations(const QString& folder, int employees, const db::ServerAddress& through)
+std::vector<Measured> MeasureOperations(const QString& folder, int employees, const QString& copyFile,
+                                        const db::ServerAddress& through)
 {
     PayrollDoc doc;
     const QString name = QStringLiteral("trips%1").arg(employees);
@@ -151,7 +166,7 @@ std::vector<Measured> MeasureOperations(const QString& folder, int employees, co
     const db::ServerAddress direct = db::Server();
     db::UseServer(through);
     std::vector<Measured> measured;
-    for (const Operation& op : Operations()) {
+    for (const Operation& op : Operations(copyFile)) {
         RenewLeaseThenHold();
         const Counts before = Counts::now();
         const auto start = std::chrono::steady_clock::now();
@@ -234,15 +249,19 @@ int main(int argc, char** argv)
     }
     std::vector<std::vector<Measured>> bySize;
     for (const int employees : sizes) {
-        bySize.push_back(MeasureOperations(folder.path(), employees, operations));
+        const QString copy = folder.filePath(QStringLiteral("monthcopy%1.sqlite").arg(employees));
+        bySize.push_back(MeasureOperations(folder.path(), employees, copy, operations));
         bySize.back().push_back(MeasureRestore(folder.path(), employees, operations));
+        bySize.back().push_back(
+            MeasureRestoreOf(folder.path(), copy, QStringLiteral("restoredmonth%1").arg(employees), operations));
     }
     std::printf("%-42s", "round trips / statements / sessions / ms");
     for (const int employees : sizes) std::printf(" %20d employees", employees);
     std::printf("\n");
     std::vector<const char*> names;
-    for (const Operation& op : Operations()) names.push_back(op.name);
+    for (const Operation& op : Operations(QString())) names.push_back(op.name);
     names.push_back("the restore of a base file's copy");
+    names.push_back("the restore of the month change's copy");
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::printf("%-42s", names[i]);
         for (const auto& measured : bySize) {

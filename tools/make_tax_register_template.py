@@ -8,15 +8,17 @@ every copy beginning a new sheet. In the order of the register writer
   - the first half-year, January to June: the row regions of incomes by code
     (row0 first, row1 further), standard deductions (row3 / row4), deductions
     by income code (row6 / row7), the property deduction (row9), then the
-    lines row12 .. row22;
+    lines row12 .. row21, row23 (the tax not withheld at each month's end),
+    row22;
   - filler rows row24 (one line each) and the heads of the second half
     (row25 .. row27);
   - the second half-year, July to December, with a period total: row28 / row29,
-    row31 / row32, row34 / row35, row37, row40 .. row50, and row52, which
-    closes the table;
-  - the closing block (39 slots): the deductions of the period, the tax by
-    rate (9 %, 13 %, 30 %, 35 %, and without the property deduction), three
-    empty transfer records, the date, the chief accountant.
+    row31 / row32, row34 / row35, row37, row40 .. row49, row51, row50, and
+    row52, which closes the table;
+  - the closing block (44 slots): the deductions of the period, the tax by
+    rate (9 %, 13 %, 30 %, 35 %, and without the property deduction: income,
+    base, calculated, withheld, not withheld, transferred, withheld by the
+    transfer), three empty transfer records, the date, the chief accountant.
 
 The shape is the one print::CTree reads (see src/print/CTree.h): the row
 regions follow each other, each opening in its first cell with its start
@@ -106,7 +108,8 @@ TAX_LINES = [(12, 'Доходы, не облагаемые налогом', 'sin
              (15, 'Налоговая база нарастающим итогом', 'single'), (16, 'Доходы по ставке 9 % (30 %)', 'single'),
              (17, 'Доходы по ставке 35 %', 'single'), (18, 'Предоставлено вычетов', 'cells'),
              (19, 'Перечислено налога', 'cells'), (20, 'Исчислено налога', 'cells'),
-             (21, 'Удержано налога', 'cells'), (22, 'Платежное поручение №', 'orders')]
+             (21, 'Удержано налога', 'cells'), (23, 'Не удержано налога', 'single'),
+             (22, 'Платежное поручение №', 'orders')]
 
 
 def half_regions(half):
@@ -130,13 +133,14 @@ def half_regions(half):
 
 
 def closing_rows():
-    rate = [4200] + [1900] * 6
-    heads = ['Доход', 'Налоговая база', 'Исчислено', 'Удержано', 'Перечислено', 'Удержано по расчету']
+    rate = [3300] + [1770] * 7
+    heads = ['Доход', 'Налоговая база', 'Исчислено', 'Удержано', 'Не удержано', 'Перечислено',
+             'Удержано по расчету']
     rows = [Row(HEIGHT, field('Стандартные вычеты за период', 3600, 1800) + field('Имущественный вычет', 2600, 1800)),
             Row(HEIGHT, [box(rate[0], 'Ставка', size=SIZE, bold=True)] +
                 [box(w, h, size=SIZE, bold=True) for w, h in zip(rate[1:], heads)])]
-    for label, count in (('9 %', 5), ('13 %', 6), ('30 %', 6), ('35 %', 5),
-                         ('По основной ставке без имущественного вычета', 6)):
+    for label, count in (('9 %', 6), ('13 %', 7), ('30 %', 7), ('35 %', 6),
+                         ('По основной ставке без имущественного вычета', 7)):
         rows.append(labelled(label, count, rate))
     rows.append(Row(HEIGHT, [text(4200, 'Перечисление налога: сумма, дата', size=SIZE)] +
                     [box(1900, SLOT, size=SIZE) for _ in range(6)]))
@@ -179,7 +183,7 @@ def write_template(path):
     first_closing = counter[0]
     for index, row in enumerate(closing_rows()):
         out.append(write_row(row, '{\\*\\bkmkend row%d}' % previous if index == 0 else '', counter))
-    assert counter[0] - first_closing == 39, counter[0] - first_closing
+    assert counter[0] - first_closing == 44, counter[0] - first_closing
     out.append('\\pard\\plain \\ql\\f0\\fs2 {\\*\\bkmkend page0}{\\par }}\n')
     with open(path, 'w', encoding='ascii', newline='\r\n') as f:
         f.write(''.join(out))

@@ -1,7 +1,7 @@
 #include "entries/AdvanceEntry.h"
 
 #include "infobase/InfoBaseDb.h"
-#include "payroll/MonthEarnings.h"
+#include "payroll/CardEarnings.h"
 #include "payroll/PayKinds.h"
 #include "platform/Db.h"
 #include "values/Values.h"
@@ -46,7 +46,7 @@ QString AdvanceAboveMonthPayQuestion(PayrollDoc& doc, int slot, double kopecks)
         return QString();
     const infobase::EmployeeAttributes& attributes = base.attributesOf(slot);
     if (slot == int(base.currentSlot))
-        return AdvanceAboveEarningsQuestion(kopecks, MonthEarningsOf(doc, CardPayOf(base.current.head, attributes)));
+        return AdvanceAboveEarningsQuestion(kopecks, CardEarningsOf(doc, CardPayOf(base.current.head, attributes)));
     // The card as the base holds it: the work file holds a record only once
     // a run has read it.
     auto record = std::make_unique<infobase::EmployeeRecord>();
@@ -55,7 +55,7 @@ QString AdvanceAboveMonthPayQuestion(PayrollDoc& doc, int slot, double kopecks)
     } catch (const db::DbError&) {
         return QString();
     }
-    return AdvanceAboveEarningsQuestion(kopecks, MonthEarningsOf(doc, CardPayOf(record->head, attributes)));
+    return AdvanceAboveEarningsQuestion(kopecks, CardEarningsOf(doc, CardPayOf(record->head, attributes)));
 }
 
 } // namespace kalvor

@@ -23,7 +23,7 @@ double AdvanceTotal(const PayrollDoc& doc, const std::vector<double>& advances);
 
 // The question asked before an advance of `kopecks` larger than what the
 // employee of the slot can earn in the month by his card and his payment
-// system (MonthEarningsOf) is taken; empty when it is not larger, and when
+// system (CardEarningsOf) is taken; empty when it is not larger, and when
 // the card cannot be read (the save that follows says what is wrong with the
 // base).
 QString AdvanceAboveMonthPayQuestion(PayrollDoc& doc, int slot, double kopecks);

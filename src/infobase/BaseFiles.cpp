@@ -436,7 +436,96 @@ void restoreFileOnServer(const QString& folder, const QString& name, const QStri
     cleanUp();
 }
 
+// The server's rows of every copied table and its schema's step, all read
+// in one round trip, in one snapshot of the base (a read transaction of the
+// server's REPEATABLE READ).
+struct ServerRowsRead {
+    std::vector<const TableDef*> tables;
+    std::vector<std::unique_ptr<db::RawStatement>> rows; // the tables' rows, then the step's
+};
+
+ServerRowsRead readServerRows(const QSqlDatabase& source)
+{
+    ServerRowsRead read;
+    read.tables = copiedTables();
+    std::vector<db::RawStatement*> queries;
+    for (const TableDef* t : read.tables) {
+        read.rows.push_back(std::make_unique<db::RawStatement>(source, SelectSql(*t)));
+        queries.push_back(read.rows.back().get());
+    }
+    const TableDef& version = VersionTable().def();
+    read.rows.push_back(
+        std::make_unique<db::RawStatement>(source, SelectColumnsSql(version, {version.columns[1]}, QString())));
+    queries.push_back(read.rows.back().get());
+    db::RawStatement::startTogether(queries);
+    return read;
+}
+
+// The rows read written into the base file's tables in place of the rows
+// the file was made with, in one transaction of the file; the calling
+// worker's stop ends it between rows (db::E_DB_STOPPED).
+void writeFileRows(ServerRowsRead& read, const QSqlDatabase& target)
+{
+    db::Transaction tr(target);
+    for (std::size_t i = 0; i < read.tables.size(); ++i) {
+        const TableDef& t = *read.tables[i];
+        db::Execute(target, QStringLiteral("DELETE FROM %1").arg(Qualified(t.name)));
+        db::RawStatement insert(target, InsertSql(t));
+        db::RawStatement& rows = *read.rows[i];
+        while (rows.next()) {
+            db::ThrowWhenStopped();
+            for (int c = 0; c < t.columns.size(); ++c) insert.bind(c, rows.value(c));
+            insert.exec();
+        }
+    }
+    tr.commit();
+}
+
+// Copies the open server base into a new base file: the file made with this
+// program's schema, then every table's rows read from the server (one
+// round trip for them all) and written into it. The server base must be of
+// this program's schema step, as every base it has opened is.
+void copyServerRows(const QSqlDatabase& source, const QSqlDatabase& target)
+{
+    CreateSchema(target);
+    db::Transaction view(source, db::Transaction::Read);
+    ServerRowsRead read = readServerRows(source);
+    db::RawStatement& step = *read.rows.back();
+    if (!step.next() || step.toInt(0) != SchemaVersion())
+        throw db::DbError(db::E_DB_VERSION, QStringLiteral("Версия базы данных не совпадает с версией программы"),
+                          source.databaseName(), kSource);
+    step.reset();
+    writeFileRows(read, target);
+    view.commit();
+}
+
 } // namespace
+
+void CopyBaseTo(const QString& baseFile, const QString& targetFile)
+{
+    if (!db::IsServerLocator(baseFile))
+        return db::BackupFileTo(baseFile, targetFile);
+    if (QFileInfo::exists(targetFile))
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Файл уже существует"), targetFile, kSource);
+    // The copy holds the whole payroll: readable by its owner alone before
+    // anything is written into it.
+    QString why;
+    if (!platform::CreatePrivateFile(targetFile, &why))
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл %1").arg(targetFile), why, kSource);
+    const bool wasOpen = db::Connection::isOpenForThread(baseFile);
+    try {
+        copyServerRows(db::Connection::forThread(baseFile), db::Connection::forThread(targetFile));
+    } catch (...) {
+        db::Connection::closeForThread(targetFile);
+        removeBaseFiles(targetFile);
+        if (!wasOpen)
+            db::Connection::closeForThread(baseFile);
+        throw;
+    }
+    db::Connection::closeForThread(targetFile);
+    if (!wasOpen)
+        db::Connection::closeForThread(baseFile);
+}
 
 void CreateBase(const QString& folder, const QString& name)
 {

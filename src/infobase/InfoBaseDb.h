@@ -110,6 +110,17 @@ struct RowsCopied {
 using RowsCopiedReport = std::function<void(const RowsCopied&)>;
 void RestoreBaseFile(const QString& folder, const QString& name, const QString& fromFile,
                      const RowsCopiedReport& report = {});
+// Copies the whole base of `baseFile` into the new base file `targetFile`
+// (which must not exist), readable by its owner alone; RestoreBaseFile takes
+// it back, onto a server or as a base file. A base file is copied by its
+// engine (db::BackupFileTo). A server base's rows are read through the
+// calling thread's connection to it in one snapshot of the base and one round
+// trip for every table, and written into a base file of this program's
+// schema: a copy consistent with the moment it began, also while others
+// write. Throws db::DbError (the line lost, the server's refusal, a full
+// disk, the calling worker's stop); nothing of the copy stays then. The
+// thread's connection to the base is closed again unless it was open before.
+void CopyBaseTo(const QString& baseFile, const QString& targetFile);
 // Loads every other table: pay kinds, shops, schedules, the per-slot tables,
 // the line tables and both employee lists (the current one in the firm's order).
 // On a server every table's read is sent in one round trip before the tables load.

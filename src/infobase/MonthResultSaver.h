@@ -93,9 +93,9 @@ private:
 };
 
 // The rows of later months that the month's run records as its results (the
-// standing deductions' rest, the next month's debt; what a writ could not
-// take, owed on it): the records of their origins (the rows' hrRest), from
-// `first` to `last`, which only the run gives.
+// deductions' rests, the next month's debt; what a writ could not take, owed
+// on it or shown on the account): the records of their origins (the rows'
+// hrRest), from `first` to `last`, which only the run gives.
 struct RunRecordedRows {
     int first = 0;
     int last = 0;

@@ -4,7 +4,7 @@
 #include "infobase/InfoBaseDb.h"
 #include "infobase/KalvorDocData.h"
 #include "payroll/IncomeTax.h"
-#include "payroll/MonthEarnings.h"
+#include "payroll/CardEarnings.h"
 #include "values/TypedFigure.h"
 #include "values/Values.h"
 
@@ -394,8 +394,9 @@ QString PlannedAdvanceQuestion(const ib::KalvorDocData& doc, const MainDataField
                        TypedValue(fields, 1005) / 10,
                        TypedValue(fields, 1006) / 10,
                        int(TypedValue(fields, kPaySystemField)),
-                       int(TypedValue(fields, kScheduleField))};
-    return AdvanceAboveEarningsQuestion(advance.units, MonthEarningsOf(doc, card));
+                       int(TypedValue(fields, kScheduleField)),
+                       TypedValue(fields, 1024)};
+    return AdvanceAboveEarningsQuestion(advance.units, CardEarningsOf(doc, card));
 }
 
 int CheckMainData(const MainDataFields& f, const CardBooks& books, QString* refusal)

@@ -208,7 +208,7 @@ inline constexpr int kPlannedAdvanceField = 1025;
 // The question asked before the typed planned advance is taken: one larger
 // than what the card's values as typed (salary, allowance, tariffs, payment
 // system, schedule; a text that does not read counts 0) can earn in the
-// reporting month (MonthEarningsOf); empty when it is not larger or does not
+// reporting month (CardEarningsOf); empty when it is not larger or does not
 // read.
 QString PlannedAdvanceQuestion(const ib::KalvorDocData& doc, const MainDataFields& fields);
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -303,9 +304,9 @@ ClaimAsks GivingWayAsks(const CalcPass& p, Claim claim)
 // compaction). A transfer sends what there is, the rest of a loan's debt
 // stays for the next months (the month change takes off the debt what its
 // row took), and the rest of a deduction goes to the next month as the debt:
-// an entered one's the month change carries by what its own row took (the
-// entered row says what it asked), a standing one's the pass adds up here
-// (p.standingLeft), where what it asked is known, for the store to record.
+// a standing one's the pass adds up here (p.standingLeft), where what it
+// asked is known, for the store to record; an entered one's the store reads
+// off the entered row and what its own row took (EnteredDeductionsLeft).
 void StoreRowsTaken(CalcPass& p, Claim claim, const ClaimAsks& asks, const std::vector<ClaimTaken>& taken)
 {
     const bool debt = RuleOf(claim).rest == RestGoes::CarriedDebt;
@@ -542,8 +543,9 @@ int WritAsks(CalcPass& p, Claim claim, ClaimAsks& a)
 // Each writ's row keeps what it took, at most what is left to pay when it is
 // made: a writ never leaves the amount to pay below zero. What a writ of a
 // fixed sum could not take stays owed on it (p.writArrears, which the store
-// records for the next month); a percent writ's rest is asked again of the
-// next month's pay. Each writ's postal fee is taken with it, before the next
+// records for the next month); what a percent writ could not take is
+// recorded for the personal account to show (p.writShortfall), its percent
+// asked again of the next month's pay. Each writ's postal fee is taken with it, before the next
 // writ: the fee arises with the writ's sending.
 int StoreWritsTaken(CalcPass& p, Claim claim, const ClaimAsks& asks, const std::vector<ClaimTaken>& taken)
 {
@@ -559,8 +561,7 @@ int StoreWritsTaken(CalcPass& p, Claim claim, const ClaimAsks& asks, const std::
         row.mes = u16(p.month);
         row.hrRest = u16(OriginTag(RowOrigin::Writ, w.place));
         p.rows[p.count++] = row; // a zero row goes at the compaction
-        if (w.fixed)
-            p.writArrears[std::size_t(w.place)] = asks.asked[k] - amount;
+        (w.fixed ? p.writArrears : p.writShortfall)[std::size_t(w.place)] = asks.asked[k] - amount;
         if (const int r = PostalFee(p, p.rec().ispol.writs[std::size_t(w.place)], amount, standing, row.hrRest); r < 0)
             return r;
     }
@@ -850,53 +851,89 @@ int DaysCheck(CalcPass& p)
     return 0;
 }
 
+// What the deductions entered for the month asked and their own rows did not
+// take (kopecks): the employee's debt. Each asks its amount as the pass took
+// it in (CarriedRows), and the rows of its place (OriginTag) hold what it
+// took: nothing where a standing entry recalculated took it out of the pass
+// (RemoveRowsOfCode), so that it is deferred a month, never lost.
+double EnteredDeductionsLeft(const CalcPass& p)
+{
+    std::map<int, double> took;
+    for (int i = 0; i < p.count; ++i)
+        if (OriginOf(p.rows[i].hrRest) == RowOrigin::Entered)
+            took[p.rows[i].hrRest] += p.rows[i].sum;
+    double left = 0;
+    for (int i = 0; i < int(p.attr().kvProizv) && i < kStoredRowLimit; ++i) {
+        const AccrualRow& entered = p.rec().rows[std::size_t(i)];
+        if (EnteredRowLeavesDebt(entered, p.rec().ispol))
+            left += std::max(0.0, RoundByPayKind(entered.sum, entered.kod, p.doc) -
+                                      took[OriginTag(RowOrigin::Entered, i)]);
+    }
+    return left;
+}
+
 // The rows of the next month the run records, of no cost codes: what the
 // standing deductions asked and the pay could not take, the employee's debt
-// (915 of origin StandingDebt), and what each writ of a fixed sum could not
-// take, owed on it (the writ's code, of origin WritArrears by its place); the
-// month change makes them rows entered for that month. Nothing left, no row.
-std::vector<AccrualRow> NextMonthRows(const CalcPass& p)
+// (915 of origin StandingDebt), the same of the deductions entered for the
+// month (915 of origin EnteredDebt), and what each writ of a fixed sum could
+// not take, owed on it (the writ's code, of origin WritArrears by its place);
+// the month change makes them rows entered for that month. With them, of the
+// month itself, what each percent writ could not take (the writ's code, of
+// origin WritShortfall by its place), which only informs. Nothing left, no
+// row.
+std::vector<AccrualRow> RecordedRows(const CalcPass& p)
 {
     std::vector<AccrualRow> rows;
-    const auto add = [&](int code, double sum, int origin) {
+    const auto add = [&](int code, double sum, int origin, int month) {
         if (sum <= 0)
             return;
         AccrualRow row;
         row.kod = u16(code);
         row.sum = sum;
-        row.mes = u16(p.nextMonth);
+        row.mes = u16(month);
         row.hrRest = u16(origin);
         rows.push_back(row);
     };
-    add(kCodeDebtCarried, p.standingLeft, OriginTag(RowOrigin::StandingDebt));
+    add(kCodeDebtCarried, p.standingLeft, OriginTag(RowOrigin::StandingDebt), p.nextMonth);
+    add(kCodeDebtCarried, EnteredDeductionsLeft(p), OriginTag(RowOrigin::EnteredDebt), p.nextMonth);
     const auto& writs = p.rec().ispol.writs;
     for (std::size_t n = 0; n < writs.size(); ++n)
-        add(WritDeductionCode(writs[n].vid), p.writArrears[n], OriginTag(RowOrigin::WritArrears, int(n)));
+        add(WritDeductionCode(writs[n].vid), p.writArrears[n], OriginTag(RowOrigin::WritArrears, int(n)), p.nextMonth);
+    for (std::size_t n = 0; n < writs.size(); ++n) // after what is owed (RecordRunRows)
+        add(WritDeductionCode(writs[n].vid), p.writShortfall[n], OriginTag(RowOrigin::WritShortfall, int(n)),
+            p.month);
     return rows;
 }
 
-// Whether a row of later months is one the run recorded for `month`.
-bool IsRunRecordedRow(const AccrualRow& row, int month)
+// Whether a row of later months is one the run of the month recorded: of
+// its origins, of the next month, or of the month itself for a shortfall.
+bool IsRunRecordedRow(const AccrualRow& row, const CalcPass& p)
 {
     const RunRecordedRows recorded = RunRecordedOrigins();
+    const int month = OriginOf(row.hrRest) == RowOrigin::WritShortfall ? p.month : p.nextMonth;
     return row.hrRest >= recorded.first && row.hrRest <= recorded.last && row.mes == month;
 }
 
-// The run's rows of the next month take the places, among the rows of later
-// months (from kStoredRowLimit on), of those an earlier run of the month
-// recorded, then free ones, so a month computed again keeps one of each;
-// false, nothing changed, when they do not fit: nothing owed is dropped.
-bool RecordNextMonthRows(CalcPass& p, const std::vector<AccrualRow>& recorded)
+// The run's recorded rows (RecordedRows, what is owed first) take the
+// places, among the rows of later months (from kStoredRowLimit on), of those
+// an earlier run of the month recorded, then free ones, so a month computed
+// again keeps one of each; false, nothing changed, when what is owed does not
+// fit: nothing owed is dropped. A row that only informs (a percent writ's
+// shortfall) takes a place only where one is left: it never refuses the month.
+bool RecordRunRows(CalcPass& p, const std::vector<AccrualRow>& recorded)
 {
     auto& rows = p.rec().rows;
     std::vector<std::size_t> places;
     for (std::size_t i = kStoredRowLimit; i < rows.size(); ++i)
-        if (rows[i].isEmpty() || IsRunRecordedRow(rows[i], p.nextMonth))
+        if (rows[i].isEmpty() || IsRunRecordedRow(rows[i], p))
             places.push_back(i);
-    if (places.size() < recorded.size())
+    const auto owed = std::count_if(recorded.begin(), recorded.end(), [](const AccrualRow& r) {
+        return OriginOf(r.hrRest) != RowOrigin::WritShortfall;
+    });
+    if (places.size() < std::size_t(owed))
         return false;
     for (const std::size_t i : places) rows[i] = AccrualRow{};
-    for (std::size_t k = 0; k < recorded.size(); ++k) rows[places[k]] = recorded[k];
+    for (std::size_t k = 0; k < recorded.size() && k < places.size(); ++k) rows[places[k]] = recorded[k];
     return true;
 }
 
@@ -909,11 +946,11 @@ int Store(CalcPass& p, bool saveMaster)
         return kCalcTooManyRows; // computed rows are never dropped silently
     // An amount that is not a finite number within the money range is never stored.
     const auto inRange = [](const AccrualRow& row) { return IsMoneyInRange(row.sum); };
-    const std::vector<AccrualRow> recorded = NextMonthRows(p);
+    const std::vector<AccrualRow> recorded = RecordedRows(p);
     if (!std::all_of(p.rows, p.rows + p.count, inRange) || !std::all_of(recorded.begin(), recorded.end(), inRange))
         return kCalcMeaningMismatch;
     // Nor is what the employee owes ever dropped for want of a place.
-    if (!RecordNextMonthRows(p, recorded))
+    if (!RecordRunRows(p, recorded))
         return kCalcTooManyRows;
     auto& rows = p.rec().rows;
     for (int i = stored; i < kStoredRowLimit; ++i) rows[std::size_t(i)] = AccrualRow{};
@@ -999,6 +1036,7 @@ int CalcAccrualsAndTaxes(CalcPass& p)
     bool saveMaster = false;
     p.standingLeft = 0;
     p.writArrears = {};
+    p.writShortfall = {};
     if ((r = PensionContribution(p)) < 0)
         return r;
     if ((r = Loans(p)) < 0)

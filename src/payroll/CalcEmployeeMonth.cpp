@@ -212,8 +212,9 @@ int CarriedRows(CalcPass& p)
         if (r.mes == 0 || r.mes > 12)
             return kCalcRowWithoutMonth;
         // What a writ owed from before is asked by its writ (WritArrearsOf),
-        // not deducted by a row of its own.
-        if (OriginOf(r.hrRest) == RowOrigin::WritArrears)
+        // not deducted by a row of its own, while the writ stands; a writ
+        // cleared since leaves it a deduction entered for the month.
+        if (OwedOnStandingWrit(r, p.rec().ispol))
             continue;
         r.sum = RoundByPayKind(r.sum, r.kod, p.doc);
         // Every entered row keeps its place, so that the settlement knows it

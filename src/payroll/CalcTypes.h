@@ -59,6 +59,9 @@ struct CalcPass {
     // What each writ of a fixed sum (by its place) asked and could not take
     // (kopecks): owed on it, which the store records as a row of the next month.
     std::array<double, 3> writArrears{};
+    // What each percent writ (by its place) asked and could not take
+    // (kopecks): the store records it as a row of the month that only informs.
+    std::array<double, 3> writShortfall{};
 
     infobase::CInfoBase& base() const { return doc.infoBase; }
     infobase::EmployeeRecord& rec() const { return doc.infoBase.current; }

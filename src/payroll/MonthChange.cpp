@@ -481,6 +481,14 @@ private:
         }
     }
 
+    // The month's own debt: where the money paid already (the advance, a
+    // payout) and the rows withheld by hand pass the accruals, the employee
+    // owes the difference (915 of the old month), by cost group where the
+    // groups are kept. No claim's rest is in it: the run takes no claim past
+    // what is left to pay and withholds the tax from the final payment only,
+    // and records what the claims left itself. A month whose run did not
+    // record its entered deductions' rest carries it here too, in the same
+    // row, as it always did (unrecordedEnteredRest).
     void carryDebts(EmployeeMove& move)
     {
         auto debtRow = [&](double amount, u16 ch, u16 sc, u16 au) {
@@ -500,61 +508,47 @@ private:
             }
         }
         const double acc = std::trunc(accruals), ded = std::trunc(deductions);
-        const double left = std::trunc(enteredDeductionsLeft(move));
+        const double left = std::trunc(unrecordedEnteredRest(move));
         if (acc < ded || left > 0)
             debtRow(std::max(0.0, ded - acc) + left, 0, 0, 0);
     }
 
-    // Whether an entered row is a claim whose rest the employee owes: a
-    // deduction that gives way to the pay (EnteredClaim). A transfer sends
-    // what there is and leaves no debt; what a writ owed from before its writ
-    // asked, and the run recorded what it left (RowOrigin::WritArrears).
-    static bool leavesDebt(const AccrualRow& entered)
+    // Whether the run recorded what the deductions entered for the month left
+    // (915 of origin EnteredDebt among the rows of the new month): it records
+    // it wherever one was left, so a month without the row either left none
+    // or was computed before the run recorded it.
+    bool enteredRestRecorded(const EmployeeMove& move) const
     {
-        const std::optional<Claim> claim = EnteredClaim(entered.kod);
-        return entered.sum > 0 && claim && RuleOf(*claim).rest == RestGoes::CarriedDebt &&
-               OriginOf(entered.hrRest) != RowOrigin::WritArrears;
+        const int tag = OriginTag(RowOrigin::EnteredDebt);
+        return std::any_of(move.rec.rows.begin() + kFutureFirst, move.rec.rows.end(),
+                           [&](const AccrualRow& r) { return r.hrRest == tag && r.mes == newMonth; });
     }
 
-    // What the month's computed rows did not deduct of the deductions entered
-    // for it (the run takes them at most to what is left to pay): the rest
-    // of each is the employee's debt to the next month, by what its own row
-    // took. A month computed before the rows kept their record is read by
-    // code. A standing deduction's rest is none of it: the run, which knows
-    // what it asked, recorded it as a row of the new month (placeFutureRows
-    // brings it in); its cut leaves the accruals above the deductions, so
-    // carryDebts adds nothing for it either.
-    double enteredDeductionsLeft(const EmployeeMove& move) const
+    // What the entered deductions of a month whose run did not record their
+    // rest left (the one adapter of such months): what each asked less what
+    // its own row took (its record, OriginTag), or, in a month computed
+    // before the rows kept their record, less what the rows of its code took.
+    // A month the run recorded the rest for carries nothing here: the row
+    // comes in with the rows of later months (placeFutureRows).
+    double unrecordedEnteredRest(const EmployeeMove& move) const
     {
-        if (!recordKept(move))
-            return enteredDeductionsLeftByCode(move);
-        const std::map<int, double> took = takings(move);
-        double sum = 0;
-        const int inputs = std::min<int>(move.attr.kvProizv, kMonthRows);
-        for (int i = 0; i < inputs; ++i) {
-            const AccrualRow& r = move.rec.rows[std::size_t(i)];
-            if (!leavesDebt(r))
-                continue;
-            const auto own = took.find(OriginTag(RowOrigin::Entered, i));
-            sum += std::max(0.0, RoundWhole(r.sum) - (own != took.end() ? own->second : 0.0));
-        }
-        return sum;
-    }
-
-    double enteredDeductionsLeftByCode(const EmployeeMove& move) const
-    {
+        if (enteredRestRecorded(move))
+            return 0;
+        // What each asked, by its record (or by its code where none was
+        // kept), less what the computed rows of that record (or code) took.
+        const bool kept = recordKept(move);
         std::map<int, double> left;
         const int inputs = std::min<int>(move.attr.kvProizv, kMonthRows);
         for (int i = 0; i < inputs; ++i) {
             const AccrualRow& r = move.rec.rows[std::size_t(i)];
-            if (leavesDebt(r))
-                left[r.kod] += RoundWhole(r.sum);
+            if (EnteredRowLeavesDebt(r, move.rec.ispol))
+                left[kept ? OriginTag(RowOrigin::Entered, i) : r.kod] += RoundWhole(r.sum);
         }
         for (const AccrualRow& r : move.calculated)
-            if (const auto found = left.find(r.kod); found != left.end())
+            if (const auto found = left.find(kept ? r.hrRest : r.kod); found != left.end())
                 found->second -= RoundWhole(r.sum);
         double sum = 0;
-        for (const auto& [code, amount] : left) sum += std::max(0.0, amount);
+        for (const auto& [key, amount] : left) sum += std::max(0.0, amount);
         return sum;
     }
 
@@ -574,19 +568,20 @@ private:
     // Future rows: those of the new month become input rows, the others
     // (of later months, or of no month) wait, every one of them, in the
     // record's rows of later months from the first on. Among those coming in
-    // is the standing deductions' rest the run recorded (915 of origin
-    // StandingDebt): it comes in as it is, the new month's debt, which the
-    // run tags as entered (CarriedRows) and whose own rest the next change
-    // carries as any entered deduction's. The new rows then replace the
+    // are the deductions' rests the run recorded (915 of origin StandingDebt
+    // or EnteredDebt) and what a writ owes (WritArrears): each comes in as it
+    // is, a row entered for the new month, which the run of that month tags
+    // as entered (CarriedRows) and whose own rest it records again. The new rows then replace the
     // record's; input rows past the area are not placed but named
-    // (`unplaced`), and the change is refused.
+    // (`unplaced`), and the change is refused. A row that only informs of the
+    // month closed (a percent writ's shortfall) goes with it.
     void placeFutureRows(EmployeeMove& move)
     {
         std::vector<AccrualRow> waiting;
         for (int s = kFutureFirst; s < EmployeeRecord::RowCount; ++s) {
             const AccrualRow& r = move.rec.rows[std::size_t(s)];
-            if (r.isEmpty())
-                continue;
+            if (r.isEmpty() || OriginOf(r.hrRest) == RowOrigin::WritShortfall)
+                continue; // a percent writ's shortfall informs of the month closed
             if (r.mes == newMonth)
                 pushInputRow(move, r);
             else

@@ -10,7 +10,9 @@
 
 namespace kalvor {
 
-double PositionShare(const infobase::EmployeeHead& head) { return head.stavka > 0 ? head.stavka / 100.0 : 1.0; }
+double PositionShare(const infobase::EmployeeHead& head) { return ShareOfPosition(head.stavka); }
+
+double ShareOfPosition(double rate) { return rate > 0 ? rate / 100.0 : 1.0; }
 
 int ShareOfMinutes(int minutes, double share) { return int(std::lround(minutes * share)); }
 

@@ -32,6 +32,8 @@ namespace kalvor {
 // hours are the hours it works, and a sheet of days alone is its share of
 // each day.
 double PositionShare(const infobase::EmployeeHead& head);
+// The same of a rate as the card keeps it (percent of a full position).
+double ShareOfPosition(double rate);
 
 // The minutes a card of `share` works of `minutes` of its schedule, to the
 // nearest minute.

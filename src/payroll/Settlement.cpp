@@ -101,11 +101,13 @@ struct OriginRange {
     RowOrigin origin;
     int first, places;
 };
-constexpr std::array<OriginRange, 10> kOriginRanges{{
+constexpr std::array<OriginRange, 12> kOriginRanges{{
     {RowOrigin::Entered, 1, 60},
     {RowOrigin::Permanent, 61, 21},
     {RowOrigin::StandingDebt, 82, 1},
     {RowOrigin::WritArrears, 83, 3},
+    {RowOrigin::EnteredDebt, 86, 1},
+    {RowOrigin::WritShortfall, 87, 3},
     {RowOrigin::Loan, 100, 4},
     {RowOrigin::Writ, 110, 3},
     {RowOrigin::Transfer, 113, 1},
@@ -151,9 +153,14 @@ static_assert(PlacesOf(RowOrigin::Permanent) == AreaSize<decltype(infobase::Empl
 static_assert(PlacesOf(RowOrigin::Loan) == AreaSize<decltype(infobase::SsudBlock::loans)>);
 static_assert(PlacesOf(RowOrigin::Writ) == AreaSize<decltype(infobase::IspolBlock::writs)>);
 static_assert(PlacesOf(RowOrigin::WritArrears) == AreaSize<decltype(infobase::IspolBlock::writs)>);
+static_assert(PlacesOf(RowOrigin::WritShortfall) == AreaSize<decltype(infobase::IspolBlock::writs)>);
 // The rows only the run records are of records that follow one another.
 static_assert(RangeOf(RowOrigin::StandingDebt).first + PlacesOf(RowOrigin::StandingDebt) ==
-              RangeOf(RowOrigin::WritArrears).first);
+                  RangeOf(RowOrigin::WritArrears).first &&
+              RangeOf(RowOrigin::WritArrears).first + PlacesOf(RowOrigin::WritArrears) ==
+                  RangeOf(RowOrigin::EnteredDebt).first &&
+              RangeOf(RowOrigin::EnteredDebt).first + PlacesOf(RowOrigin::EnteredDebt) ==
+                  RangeOf(RowOrigin::WritShortfall).first);
 
 // The codes whose entered rows record what was paid or withheld already, and
 // are no claim on what is left to pay.
@@ -166,7 +173,7 @@ constexpr std::array<int, 5> kPaidOrWithheldCodes{
 infobase::RunRecordedRows RunRecordedOrigins()
 {
     return {RangeOf(RowOrigin::StandingDebt).first,
-            RangeOf(RowOrigin::WritArrears).first + PlacesOf(RowOrigin::WritArrears) - 1};
+            RangeOf(RowOrigin::WritShortfall).first + PlacesOf(RowOrigin::WritShortfall) - 1};
 }
 
 int OriginTag(RowOrigin origin, int place)
@@ -191,6 +198,33 @@ std::optional<Claim> EnteredClaim(int code)
         std::find(kPaidOrWithheldCodes.begin(), kPaidOrWithheldCodes.end(), code) != kPaidOrWithheldCodes.end())
         return std::nullopt;
     return IsTransferCode(code) ? Claim::FixedTransfer : Claim::Deduction;
+}
+
+bool OwedOnStandingWrit(const infobase::AccrualRow& entered, const infobase::IspolBlock& writs)
+{
+    for (std::size_t n = 0; n < writs.writs.size(); ++n)
+        if (entered.hrRest == OriginTag(RowOrigin::WritArrears, int(n)))
+            return WritDeductionCode(writs.writs[n].vid) != 0 && writs.writs[n].sum > 0;
+    return false;
+}
+
+int ShortfallWritOf(const infobase::AccrualRow& row)
+{
+    return OriginOf(row.hrRest) == RowOrigin::WritShortfall ? row.hrRest - RangeOf(RowOrigin::WritShortfall).first + 1
+                                                            : 0;
+}
+
+QString ShortfallName(const infobase::AccrualRow& row)
+{
+    const int writ = ShortfallWritOf(row);
+    return writ != 0 ? QStringLiteral("Не удержано по и/л %1").arg(writ) : QString();
+}
+
+bool EnteredRowLeavesDebt(const infobase::AccrualRow& entered, const infobase::IspolBlock& writs)
+{
+    const std::optional<Claim> claim = EnteredClaim(entered.kod);
+    return entered.sum > 0 && claim && RuleOf(*claim).rest == RestGoes::CarriedDebt &&
+           !OwedOnStandingWrit(entered, writs);
 }
 
 std::optional<Claim> ClaimOf(RowOrigin origin, int code)

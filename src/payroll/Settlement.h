@@ -7,6 +7,7 @@
 // cannot take goes. One function (ClaimTakes) holds the rule "at most what is
 // left, or the claim's own cap" for every claim of the month.
 #include "infobase/MonthResultSaver.h"
+#include "infobase/Records.h"
 
 #include <array>
 #include <cstdint>
@@ -36,16 +37,16 @@ inline constexpr int kClaimCount = 9;
 // Where what a claim cannot take goes.
 enum class RestGoes : std::uint8_t {
     NextMonthsTax, // the next months' tax, counted since January, takes it
-    // the employee's debt, carried into the next month (915): an entered
-    // deduction's rest by the month change (what its own row took), a standing
-    // one's by the run, which records it as a row of the next month
-    // (RowOrigin::StandingDebt)
+    // the employee's debt, carried into the next month (915): the run records
+    // it as a row of the next month, a standing deduction's rest
+    // (RowOrigin::StandingDebt) and an entered one's (RowOrigin::EnteredDebt)
     CarriedDebt,
     LoanDebt, // the loan's debt stays and its instalment stays due
     // what a writ of a fixed sum could not take stays owed on it: the run
     // records it as a row of the next month (RowOrigin::WritArrears), which
-    // the writ asks again with its sum; a percent writ's rest is shown on the
-    // personal account
+    // the writ asks again with its sum; a percent writ's rest is recorded as
+    // a row of the month that only informs (RowOrigin::WritShortfall), shown
+    // on the personal account
     OwedOnWrit,
     Nothing, // nothing: a transfer sends what there is, a commission is a share
 };
@@ -143,11 +144,15 @@ double WritShare(double base, double tax);
 //
 // Rows the run stores among the rows of later months: what the standing
 // deductions asked and the pay could not take, the employee's debt (915) of
-// the next month (StandingDebt), and what a writ of a fixed sum could not
-// take, owed on it (WritArrears, by the writ's place, of the writ's code),
-// which the writ asks again with its sum in the next month. The run tells
-// its own rows by them, to put them in place of those an earlier run of the
-// month stored.
+// the next month (StandingDebt), the same of the deductions entered for the
+// month (EnteredDebt), and what a writ of a fixed sum could not take, owed on
+// it (WritArrears, by the writ's place, of the writ's code), which the writ
+// asks again with its sum in the next month. Among them too, of the month
+// itself, what a percent writ could not take (WritShortfall, by the writ's
+// place, of the writ's code): a row that only informs, shown on the personal
+// account, which no sum counts (it is none of the month's rows) and the month
+// change lets go with its month. The run tells its own rows by them, to put
+// them in place of those an earlier run of the month stored.
 //
 // The run stores the origin of every row it computes, Computed where no other
 // is, so that a month whose record was kept is told by its rows: a month
@@ -163,10 +168,13 @@ enum class RowOrigin : std::uint8_t {
     Tax,
     Advance,
     StandingDebt,
-    WritArrears
+    WritArrears,
+    EnteredDebt,
+    WritShortfall
 };
 // The records of the rows of later months that only the run gives
-// (StandingDebt, WritArrears): a month that keeps no results loses them.
+// (StandingDebt, WritArrears, EnteredDebt, WritShortfall): a month that keeps
+// no results loses them.
 infobase::RunRecordedRows RunRecordedOrigins();
 // The record of a row of the origin and place (0 for None or a place out of
 // range; the origins of one row a month take place 0).
@@ -187,5 +195,27 @@ std::optional<Claim> ClaimOf(RowOrigin origin, int code);
 // contribution); a transfer sends what there is; any other deduction leaves
 // the employee's debt where the pay is short.
 std::optional<Claim> EnteredClaim(int code);
+
+// Whether a row entered for the month is what a writ owed from before
+// (RowOrigin::WritArrears) whose writ still stands on the card (a kind that
+// deducts, an amount): the writ asks it with its own (WritArrearsOf), and the
+// row deducts nothing by itself. A writ cleared since (its term ended at the
+// month change, or taken off the card) leaves the row a deduction entered
+// for the month: what was owed stays owed, never dropped.
+bool OwedOnStandingWrit(const infobase::AccrualRow& entered, const infobase::IspolBlock& writs);
+
+// Whether a row entered for the month leaves the employee's debt where the
+// pay cannot hold it whole: a deduction that gives way (EnteredClaim), not a
+// transfer, which sends what there is, nor what a standing writ asks
+// (OwedOnStandingWrit).
+bool EnteredRowLeavesDebt(const infobase::AccrualRow& entered, const infobase::IspolBlock& writs);
+
+// The writ (1-3, its place on the screen) whose shortfall the row records,
+// 0 for any other row (RowOrigin::WritShortfall).
+int ShortfallWritOf(const infobase::AccrualRow& row);
+// The personal account's name of a shortfall's row ("Не удержано по и/л 2",
+// twenty characters, as the printed account's column holds); empty for any
+// other row.
+QString ShortfallName(const infobase::AccrualRow& row);
 
 } // namespace kalvor

@@ -258,6 +258,14 @@ DbError DbError::inDoubt(CommitInDoubt doubt) const
     return e;
 }
 
+DbError DbError::asRead() const
+{
+    const char* read = message_ == QString::fromUtf8(kConnectionLostText)      ? kConnectionLostReadText
+                       : message_ == QString::fromUtf8(kServerWorkStoppedText) ? kServerWorkStoppedReadText
+                                                                               : nullptr;
+    return read ? DbError(code_, QString::fromUtf8(read), description_, source_, statement_) : *this;
+}
+
 DbError DbError::naming(QString refused) const
 {
     DbError e = *this;
@@ -1253,10 +1261,6 @@ void BackupTo(const QSqlDatabase& db, const QString& targetFile)
 {
     if (QFile::exists(targetFile))
         throw DbError(E_DB_FAIL, QStringLiteral("Файл уже существует"), targetFile, kSource);
-    if (IsServer(db)) {
-        DumpServerBase(db.databaseName(), targetFile);
-        return;
-    }
     // The copy holds the whole payroll: it is made readable by its owner
     // alone before anything is written into it (the engine writes into an
     // empty file as into a new one).

@@ -176,6 +176,11 @@ public:
     const QString& refused() const { return refused_; }
     // The same error naming what was refused.
     DbError naming(QString refused) const;
+    // The same error as met by work that only read (a screen's load, a
+    // report): a lost connection or a stopped work says nothing of changes
+    // not saved (kConnectionLostReadText, kServerWorkStoppedReadText), as
+    // none were being made; every other error as it is.
+    DbError asRead() const;
 
 private:
     std::uint32_t code_;
@@ -188,6 +193,13 @@ private:
 // severity, e.g. "could not extend file" or a trigger's own text; the
 // message for any other error.
 QString EngineWords(const DbError& e);
+// The error of a write the server refused with the SQLSTATE (a refusal,
+// IsRefusal): its line (EngineWords) says in the program's words what the
+// server refused it for, by the state's class (a duplicate, a missing or
+// wrong value, a full disk, a check violated ...), never the server's own
+// text, which goes to the console log with the statement; a trigger's own
+// words (P0001, raised by a trigger of the firm's) stay its line.
+DbError ServerRefusal(const QString& state, const QString& serverText, const QString& statement = QString());
 // Whether the error is the engine's refusal of a write: a trigger's error,
 // a full disk, a value too big or of the wrong type, a broken constraint.
 bool IsRefusal(const DbError& e);

@@ -10,9 +10,10 @@
 
 namespace kalvor::db {
 
-// Copies the whole base behind the connection into a new file (a consistent
-// snapshot, also while other connections write). The target must not exist.
-// A server base is written by the server's pg_dump in its own archive format.
+// Copies the whole base file behind the connection into a new file (a
+// consistent snapshot, also while other connections write). The target must
+// not exist. (A server base is copied into a base file by
+// infobase::CopyBaseTo.)
 // A disk that fills throws "Ошибка записи в файл <target>" with
 // "Недостаточно места на диске" as the description; nothing of the copy stays.
 void BackupTo(const QSqlDatabase& db, const QString& targetFile);
@@ -26,8 +27,9 @@ void BackupFileTo(const QString& baseFile, const QString& targetFile);
 // that there is no such database is thrown.
 bool ServerBaseExists(const QString& database);
 
-// pg_dump of the database into an archive file; pg_restore of such a file
-// into a new database. A missing tool or its failure is a DbError. The tool
+// pg_dump of the database into an archive file, the month change's copy of a
+// server base before it became a base file; pg_restore of such a file (a copy
+// made so) into a new database. A missing tool or its failure is a DbError. The tool
 // runs as the print commands do (platform::RunConsoleProgram: a process group
 // of its own, waited in slices): the calling worker's stop ends it at once,
 // also while the server does not answer, with E_DB_STOPPED; a dump stopped or

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -202,6 +203,19 @@ DbError stoppedError();
 // Throws stoppedError() once the stop of the calling thread's work is set:
 // before anything that would wait for a server anew (a connection).
 void refuseWhenStopped();
+
+// The time by which a wait on a server must end.
+using ServerDeadline = std::chrono::steady_clock::time_point;
+// Whether the server's host is a name to look up: not an address, nor a
+// Unix socket's folder.
+bool isServerName(const QString& host);
+// How a lookup of the server's name ended.
+enum class LookedUp { Found, NotFound, TimedOut, Stopped };
+// Looks the server's name up on a thread of its own (platform/DbServerLookup.cpp)
+// until the deadline, ending at once when the stop is set (the thread is
+// left to end by itself); `addresses` then holds what was found, as text.
+LookedUp lookUpServerName(const QString& name, ServerDeadline deadline, const std::stop_token& stop,
+                          QStringList& addresses);
 
 // A statement on a server that no worker's stop nor bounded transaction
 // governs (a screen's read on the user-interface thread) is bounded by the

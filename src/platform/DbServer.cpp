@@ -196,16 +196,24 @@ std::vector<std::pair<QString, QString>> connectionSettings(SessionKind kind)
     return settings;
 }
 
-// The keywords and values of libpq for a session to the database.
+// The keywords and values of libpq for a session to the database. With the
+// addresses of the server's name looked up already, each is given
+// (`hostaddr`) beside the name (`host`, once for each), so that libpq looks
+// nothing up.
 struct SessionParameters {
     std::vector<QByteArray> keys, values;
     std::vector<const char*> k, v; // null-terminated, into the two above
 
-    SessionParameters(const QString& database, SessionKind kind)
+    SessionParameters(const ServerAddress& server, const QStringList& addresses, const QString& database,
+                      SessionKind kind)
     {
-        const ServerAddress server = Server();
         keys = {"host", "dbname"};
         values = {server.host.toUtf8(), database.toUtf8()};
+        if (!addresses.isEmpty()) {
+            values[0] = QStringList(addresses.size(), server.host).join(QLatin1Char(',')).toUtf8();
+            keys.emplace_back("hostaddr");
+            values.push_back(addresses.join(QLatin1Char(',')).toUtf8());
+        }
         if (server.port > 0) {
             keys.emplace_back("port");
             values.push_back(QByteArray::number(server.port));
@@ -223,7 +231,7 @@ struct SessionParameters {
     }
 };
 
-using Deadline = std::chrono::steady_clock::time_point;
+using Deadline = ServerDeadline;
 
 // Waits until the session's socket can be read (or written) or the deadline
 // passes; false then, or when the socket failed.
@@ -246,15 +254,40 @@ constexpr std::chrono::milliseconds kOpeningStopLook{20};
 // How an opening of a session ended.
 enum class Opened { Made, Refused, TimedOut, Stopped };
 
+// The text of libpq's own for a server's name that was not found, as
+// connectFailure reads it.
+constexpr const char* kNameNotFoundText = "could not translate host name to address";
+
+// The server's name looked up (when it is one) within the opening's bound and
+// stop: false, with `how`, when the opening ends there.
+bool serverAddresses(const ServerAddress& server, Deadline deadline, const std::stop_token& stop,
+                     QStringList& addresses, Opened& how)
+{
+    if (!isServerName(server.host))
+        return true;
+    switch (lookUpServerName(server.host, deadline, stop, addresses)) {
+    case LookedUp::Found: return true;
+    case LookedUp::NotFound: how = Opened::Refused; return false;
+    case LookedUp::TimedOut: how = Opened::TimedOut; return false;
+    case LookedUp::Stopped: how = Opened::Stopped; return false;
+    }
+    return false;
+}
+
 // Opens a session to the database by the deadline, the whole of it (the
-// address, the login, the server's start of the session) one wait of the
-// program's own, which gives up at once once the stop is set; libpq's
-// connect_timeout bounds only its own blocking opening. The session is
-// returned whatever the end (null only without memory), for its text.
+// lookup of the server's name, the address, the login, the server's start
+// of the session) one wait of the program's own, which gives up at once
+// once the stop is set; libpq's connect_timeout bounds only its own
+// blocking opening. The session is returned whatever the end (null when the
+// server's name was not looked up, or without memory), for its text.
 PGconn* openSession(const QString& database, SessionKind kind, Deadline deadline, const std::stop_token& stop,
                     Opened& how)
 {
-    const SessionParameters p(database, kind);
+    const ServerAddress server = Server();
+    QStringList addresses;
+    if (!serverAddresses(server, deadline, stop, addresses, how))
+        return nullptr;
+    const SessionParameters p(server, addresses, database, kind);
     PGconn* session = PQconnectStartParams(p.k.data(), p.v.data(), 0);
     how = Opened::Refused;
     if (!session || PQstatus(session) == CONNECTION_BAD)
@@ -313,8 +346,9 @@ PGconn* connectSession(const QString& database, SessionKind kind = SessionKind::
         }
         return session;
     }
-    const QString text = how == Opened::TimedOut ? QStringLiteral("timeout expired")
-                                                 : QString::fromUtf8(session ? PQerrorMessage(session) : "");
+    const QString text = how == Opened::TimedOut
+                             ? QStringLiteral("timeout expired")
+                             : QString::fromUtf8(session ? PQerrorMessage(session) : kNameNotFoundText);
     PQfinish(session);
     if (how == Opened::Stopped)
         throw stoppedError();
@@ -595,12 +629,7 @@ namespace {
 DbError saidOfARead(const QSqlDatabase& db, DbError error)
 {
     const ConnectionState& state = connectionState(db);
-    if (state.depth == 0 || !state.reading)
-        return error;
-    const char* read = error.message() == QString::fromUtf8(kConnectionLostText)       ? kConnectionLostReadText
-                       : error.message() == QString::fromUtf8(kServerWorkStoppedText) ? kServerWorkStoppedReadText
-                                                                                        : nullptr;
-    return read ? DbError(error.code(), QString::fromUtf8(read), error.description(), error.source()) : error;
+    return state.depth == 0 || !state.reading ? error : error.asRead();
 }
 
 } // namespace
@@ -640,16 +669,7 @@ DbError serverFailure(const QSqlDatabase& db, const QSqlError& e, const QString&
     // callers tell a full disk, a broken key or a busy base apart the same way.
     if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
         return DbError(E_DB_BUSY, QString::fromUtf8(kBusyText), description, kSource, what);
-    std::uint32_t number = 1;
-    if (state.startsWith(QLatin1String("53")))
-        number = 13;
-    else if (state.startsWith(QLatin1String("23")))
-        number = 19;
-    // Said in the program's words; the server's own text is the description
-    // (a refusal's line) and goes to the console log.
-    platform::AppendToConsoleLog(QStringLiteral("%1 %2: %3\n%4").arg(serverName(), state, description, what));
-    return DbError(E_DB_ENGINE | number, QStringLiteral("Ошибка сервера базы данных %1").arg(serverName()), description,
-                   kSource, what);
+    return ServerRefusal(state, description, what);
 }
 
 QString serverWriteLockSql()
@@ -661,6 +681,64 @@ QString serverWriteLockSql()
 }
 
 } // namespace detail
+
+namespace {
+
+// What a write the server refused with the SQLSTATE was refused for, in the
+// program's words (the end of "База данных отказала в записи: ..."); null for
+// an error a trigger of the firm's raised (P0001), whose own words are
+// written for the user.
+const char* refusalWords(const QString& state)
+{
+    static const std::pair<const char*, const char*> exact[] = {
+        {"P0001", nullptr},
+        {"23505", "такая запись в базе данных уже есть (ее ключ повторяется)"},
+        {"23503", "запись ссылается на данные, которых в базе данных нет, или на нее ссылаются другие записи"},
+        {"23502", "не заполнено значение, обязательное в базе данных"},
+        {"23514", "значение не прошло проверку, заданную в базе данных"},
+        {"53100", "на диске сервера базы данных нет места"},
+        {"53200", "серверу базы данных не хватает памяти"},
+        {"53300", "к серверу базы данных подключено слишком много пользователей"},
+        {"22001", "значение длиннее, чем допускает база данных"},
+        {"22003", "число больше, чем допускает база данных"},
+        {"25006", "сервер базы данных допускает только чтение"},
+        {"57014", "сервер базы данных отменил запись"},
+    };
+    static const std::pair<const char*, const char*> byClass[] = {
+        {"23", "нарушено ограничение, заданное в базе данных"},
+        {"53", "серверу базы данных не хватает ресурсов"},
+        {"22", "значение, которое база данных не принимает"},
+        {"54", "данные превышают пределы сервера базы данных"},
+        {"58", "ошибка ввода-вывода на сервере базы данных"},
+        {"42", "таблицы базы данных не те, что нужны программе"},
+        {"XX", "внутренняя ошибка сервера базы данных"},
+    };
+    for (const auto& [code, words] : exact)
+        if (state == QLatin1String(code))
+            return words;
+    for (const auto& [prefix, words] : byClass)
+        if (state.startsWith(QLatin1String(prefix)))
+            return words;
+    return "сервер базы данных не выполнил запись; его сообщение записано в файл console.log";
+}
+
+} // namespace
+
+DbError ServerRefusal(const QString& state, const QString& serverText, const QString& statement)
+{
+    // The server's states as the numbers of the file engine's errors, so that
+    // callers tell a full disk or a broken key apart the same way.
+    std::uint32_t number = 1;
+    if (state.startsWith(QLatin1String("53")))
+        number = 13;
+    else if (state.startsWith(QLatin1String("23")))
+        number = 19;
+    // The server's own text and the statement go to the console log.
+    platform::AppendToConsoleLog(QStringLiteral("%1 %2: %3\n%4").arg(serverName(), state, serverText, statement));
+    const char* words = refusalWords(state);
+    return DbError(E_DB_ENGINE | number, QStringLiteral("Ошибка сервера базы данных %1").arg(serverName()),
+                   words ? QString::fromUtf8(words) : serverText, kSource, statement);
+}
 
 QStringList ServerTableColumns(const QSqlDatabase& db, const QString& table)
 {
@@ -1836,16 +1914,18 @@ namespace {
 constexpr std::chrono::milliseconds kCommitQuestionPause{100};
 
 // The one row of a question's answer, its text parameters bound; empty when
-// the server gave none by the deadline.
-QList<QByteArray> answerBy(PGconn* session, const char* sql, const QList<QByteArray>& parameters, Deadline deadline)
+// the server said nothing for kServerSilenceMilliseconds after the question
+// was sent (or the session is gone).
+QList<QByteArray> answerOf(PGconn* session, const char* sql, const QList<QByteArray>& parameters)
 {
     std::vector<const char*> values;
     for (const QByteArray& p : parameters) values.push_back(p.constData());
     if (!session || PQstatus(session) != CONNECTION_OK ||
         !PQsendQueryParams(session, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
         return {};
+    const Deadline silence = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerSilenceMilliseconds);
     while (PQisBusy(session))
-        if (!waitForSocket(session, true, deadline) || !PQconsumeInput(session))
+        if (!waitForSocket(session, true, silence) || !PQconsumeInput(session))
             return {};
     QList<QByteArray> row;
     while (PGresult* r = PQgetResult(session)) {
@@ -1856,17 +1936,42 @@ QList<QByteArray> answerBy(PGconn* session, const char* sql, const QList<QByteAr
     return row;
 }
 
+// A session of the program's own for a question about a write whose answer
+// was cut, opened within the opening bound of every session
+// (kConnectSeconds) whatever the stop: the question follows the stop, and
+// what it learns decides what the user is told. Null when none was opened.
+PGconn* questionSession(const QString& database)
+{
+    return connectBy(database, std::chrono::steady_clock::now() + std::chrono::seconds(kConnectSeconds));
+}
+
+// Asks `ask` until its answer is final (`stillOnItsWay` false) or the write
+// had kCommitEndWaitMilliseconds, from the server's first answer, to end:
+// so that the time the opening and the first answer took on a busy machine
+// never shortens the wait for the write itself. Empty when the server gave
+// no answer.
+QByteArray askUntilEnded(const std::function<QByteArray()>& ask, const std::function<bool(const QByteArray&)>& stillOnItsWay)
+{
+    QByteArray answer = ask();
+    const Deadline ended = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCommitEndWaitMilliseconds);
+    while (!answer.isEmpty() && stillOnItsWay(answer) && std::chrono::steady_clock::now() + kCommitQuestionPause < ended) {
+        std::this_thread::sleep_for(kCommitQuestionPause);
+        answer = ask();
+    }
+    return answer;
+}
+
 // The server's word on the transaction ("committed", "aborted", "in
 // progress", or "held": in progress while its session waits for a
-// synchronous standby to confirm the COMMIT), empty when it gave none by the
-// deadline. A session's transaction is its id's low 32 bits.
-QByteArray transactionStatus(PGconn* session, const QByteArray& transaction, Deadline deadline)
+// synchronous standby to confirm the COMMIT), empty when it gave none. A
+// session's transaction is its id's low 32 bits.
+QByteArray transactionStatus(PGconn* session, const QByteArray& transaction)
 {
     const QList<QByteArray> row =
-        answerBy(session,
+        answerOf(session,
                  "SELECT pg_xact_status($1::xid8), EXISTS (SELECT 1 FROM pg_stat_activity WHERE wait_event = 'SyncRep' "
                  "AND backend_xid::text = ($1::xid8::text::numeric % 4294967296)::text)",
-                 {transaction}, deadline);
+                 {transaction});
     if (row.size() != 2)
         return {};
     return row[0] == "in progress" && row[1] == "t" ? QByteArray("held") : row[0];
@@ -1875,27 +1980,23 @@ QByteArray transactionStatus(PGconn* session, const QByteArray& transaction, Dea
 // What the server holds of a rename whose answer was cut: "t" for each of
 // the new name in place, the old one gone, and the renaming session still
 // there (its rename may yet be made); empty when it gave no answer.
-QByteArray renameState(PGconn* session, const QString& from, const QString& to, int backend, Deadline deadline)
+QByteArray renameState(PGconn* session, const QString& from, const QString& to, int backend)
 {
-    const QList<QByteArray> row = answerBy(session,
+    const QList<QByteArray> row = answerOf(session,
                                            "SELECT EXISTS (SELECT 1 FROM pg_database WHERE datname = $2), "
                                            "NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = $1), "
                                            "EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = $3::integer)",
-                                           {from.toUtf8(), to.toUtf8(), QByteArray::number(backend)}, deadline);
+                                           {from.toUtf8(), to.toUtf8(), QByteArray::number(backend)});
     return row.size() == 3 ? row.join() : QByteArray();
 }
 
 CommitOutcome askRenameOutcome(const QString& from, const QString& to, int backend)
 {
-    const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCommitQuestionMilliseconds);
-    PGconn* session = connectBy(kMaintenanceBase, deadline);
-    QByteArray state = renameState(session, from, to, backend, deadline);
+    PGconn* session = questionSession(kMaintenanceBase);
     // A rename still on its way (its session there, e.g. waiting for a
     // standby) may end within the wait.
-    while (!state.startsWith("tt") && state.endsWith('t') && std::chrono::steady_clock::now() + kCommitQuestionPause < deadline) {
-        std::this_thread::sleep_for(kCommitQuestionPause);
-        state = renameState(session, from, to, backend, deadline);
-    }
+    const QByteArray state = askUntilEnded([&] { return renameState(session, from, to, backend); },
+                                           [](const QByteArray& s) { return !s.startsWith("tt") && s.endsWith('t'); });
     if (session)
         PQfinish(session);
     const CommitOutcome outcome = state.startsWith("tt")                 ? CommitOutcome::Committed
@@ -1906,7 +2007,8 @@ CommitOutcome askRenameOutcome(const QString& from, const QString& to, int backe
             .arg(serverName(), from, to,
                  outcome == CommitOutcome::Committed    ? QStringLiteral("сделано")
                  : outcome == CommitOutcome::RolledBack ? QStringLiteral("не сделано")
-                                                        : QStringLiteral("сервер не ответил")));
+                 : state.isEmpty()                      ? QStringLiteral("сервер не ответил на вопрос")
+                                                        : QStringLiteral("еще не закончено")));
     return outcome;
 }
 
@@ -1914,21 +2016,17 @@ CommitOutcome askRenameOutcome(const QString& from, const QString& to, int backe
 
 CommitOutcome AskCommitOutcome(const CommitInDoubt& doubt)
 {
-    const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCommitQuestionMilliseconds);
-    PGconn* session = connectBy(doubt.database, deadline);
-    QByteArray status = transactionStatus(session, doubt.transaction, deadline);
+    PGconn* session = questionSession(doubt.database);
     // A COMMIT still on its way (e.g. waiting for a standby) may end within the wait.
-    while ((status == "in progress" || status == "held") &&
-           std::chrono::steady_clock::now() + kCommitQuestionPause < deadline) {
-        std::this_thread::sleep_for(kCommitQuestionPause);
-        status = transactionStatus(session, doubt.transaction, deadline);
-    }
+    const QByteArray status =
+        askUntilEnded([&] { return transactionStatus(session, doubt.transaction); },
+                      [](const QByteArray& s) { return s == "in progress" || s == "held"; });
     if (session)
         PQfinish(session);
     platform::AppendToConsoleLog(
         QStringLiteral("%1: транзакция %2, ответ на COMMIT которой не получен: %3")
             .arg(serverName(), QString::fromLatin1(doubt.transaction),
-                 status.isEmpty() ? QStringLiteral("сервер не ответил") : QString::fromLatin1(status)));
+                 status.isEmpty() ? QStringLiteral("сервер не ответил на вопрос") : QString::fromLatin1(status)));
     if (status == "committed")
         return CommitOutcome::Committed;
     if (status == "aborted")

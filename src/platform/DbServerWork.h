@@ -105,9 +105,14 @@ inline bool NotKnownYet(CommitOutcome outcome)
 {
     return outcome == CommitOutcome::NotKnown || outcome == CommitOutcome::Held;
 }
-// How long AskCommitOutcome waits for the server: short, as it follows a
-// stop that must end the work within a few seconds.
-inline constexpr int kCommitQuestionMilliseconds = 1500;
+// How long AskCommitOutcome waits, from the server's first answer, for a
+// COMMIT the server has but has not ended (in progress, or held for a
+// standby) to end: short, as it follows a stop that must end the work
+// within a few seconds, and without effect on what the question can learn,
+// since a COMMIT still on its way is said as not known yet. The question's
+// opening and answers are bounded as every session's are: the opening bound
+// and the server's silence.
+inline constexpr int kCommitEndWaitMilliseconds = 1500;
 inline constexpr const char* kCommitNotKnownText =
     "Связь с сервером базы данных прервана, когда запись уже была отправлена. Сохранены ли изменения, пока не "
     "известно: сервер не ответил.";
@@ -115,11 +120,12 @@ inline constexpr const char* kCommitHeldText =
     "Сервер базы данных получил запись, но не подтверждает ее: он ждет ответа резервного сервера, который не "
     "отвечает. Сохранены ли изменения, пока не известно.";
 
-// Asks the server on a session of its own, within kCommitQuestionMilliseconds
-// and also after the calling worker's stop: NotKnown while the server does
-// not answer, or while the transaction has not ended yet; Held while its
-// session waits for a synchronous standby to confirm its COMMIT (asked again
-// until the time is up).
+// Asks the server on a session of its own, also after the calling worker's
+// stop: the session opened within the opening bound of every session, each
+// answer waited for up to the server's silence bound. NotKnown while the
+// server does not answer, or while the transaction has not ended yet; Held
+// while its session waits for a synchronous standby to confirm its COMMIT
+// (asked again for kCommitEndWaitMilliseconds after the first answer).
 CommitOutcome AskCommitOutcome(const CommitInDoubt& doubt);
 
 // Ends the program's server work as it exits, in this order: the lease

@@ -1,8 +1,10 @@
 #pragma once
 // The database layer's hooks for the tests: the lease of a server's base
 // lock and the rounds of its watcher, a statement made to fail or to lose its
-// connection, and a call run before a statement.
+// connection, a call run before a statement, and the lookup of the server's
+// name.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -28,5 +30,9 @@ void InjectDisconnectAfter(int statements);
 // text contains `part`, `call` runs on that thread (once); an empty call
 // disables the hook.
 void CallBeforeStatement(const QString& part, int n, std::function<void()> call);
+// Test hook: the server's name is looked up by `lookup` (its addresses as
+// text; none: not found) in place of the system's resolver, from now on; an
+// empty lookup gives the system's back.
+void LookUpServerNamesWith(std::function<QStringList(const QString& name)> lookup);
 
 } // namespace kalvor::db

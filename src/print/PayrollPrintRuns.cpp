@@ -10,6 +10,7 @@
 #include "print/CTree.h"
 #include "print/CashOrders.h"
 #include "print/SettlementStatement.h"
+#include "values/Messages.h"
 #include "values/Values.h"
 
 #include <algorithm>
@@ -245,9 +246,7 @@ TaskOutcome RunPrintSteps(const std::function<TaskOutcome()>& steps)
     } catch (const TransferFileError& error) {
         return TaskOutcome(platform::TASK_FILE_ERROR, error.kind());
     } catch (const db::DbError& error) {
-        return TaskOutcome(platform::TASK_FAILED, 0,
-                           error.description().isEmpty() ? error.message()
-                                                         : error.message() + QLatin1Char('\n') + error.description());
+        return TaskOutcome(platform::TASK_FAILED, 0, ReportNotMadeText(error));
     } catch (...) {
         return TaskOutcome(platform::TASK_FAILED, 0, platform::TaskThread::describeException(std::current_exception()));
     }

@@ -7,6 +7,7 @@
 #include "payroll/MonthMoney.h"
 #include "payroll/PayKinds.h"
 #include "payroll/Rounding.h"
+#include "payroll/Settlement.h"
 #include "platform/CodePage.h"
 #include "platform/TaskThread.h"
 #include "print/FormTexts.h"
@@ -231,6 +232,21 @@ void WalkRows(const PrintedFields& fields, RowWalk walk, const PayKindNames& nam
     if (initialLength == 0)
         account.lines.push_back({AccountLine::AccrualTotal, 0, 0, {}, 0});
     account.lines.push_back({AccountLine::DeductionTotal, 0, 0, {}, account.deductions});
+}
+
+// What each percent writ could not take of the month (the run's rows of
+// origin WritShortfall among the rows of later months), a line each after
+// the deduction total, counted in no total: "Не удержано по и/л N".
+void ShortfallLines(const PrintedFields& fields, PersonalAccount& account)
+{
+    for (std::size_t i = kConsideredRows; i < fields.rows.size(); ++i) {
+        const AccrualRow& row = fields.rows[i];
+        if (ShortfallWritOf(row) != 0 && row.mes == account.month) {
+            account.lines.push_back({AccountLine::Row, row.mes, row.kod, codepage::toCp1251(ShortfallName(row)),
+                                     row.sum, 0, 0, 0});
+            ++account.linesNeeded;
+        }
+    }
 }
 
 // The text variant's estimate of the account's lines: 11 for an account
@@ -603,6 +619,7 @@ int BuildPersonalAccount(const PayrollDoc& doc, const infobase::EmployeeListEntr
         return income;
     SetRate(fields, attributes.sistOpl, account);
     WalkRows(fields, walk, PayKindNames(doc), account);
+    ShortfallLines(fields, account);
     SetPayout(doc, fields, walk, account);
     return 0;
 }

@@ -22,7 +22,7 @@ struct OriginCase {
     bool moneyEntered;
 };
 
-constexpr std::array<OriginCase, 11> kOriginCases{{
+constexpr std::array<OriginCase, 13> kOriginCases{{
     // Entered for the month: the run holds it again as Entered.
     {RowOrigin::None, false, false, true},
     {RowOrigin::Computed, true, true, true},
@@ -39,6 +39,11 @@ constexpr std::array<OriginCase, 11> kOriginCases{{
     // What a writ owed from before, brought in among the entered rows: the
     // writ asks it again with its own sum; never deducted by this row.
     {RowOrigin::WritArrears, false, false, false},
+    // An entered deduction's rest a run left for this month, brought in among
+    // the entered rows: the run holds it again as Entered.
+    {RowOrigin::EnteredDebt, false, false, true},
+    // What a percent writ could not take: a row that only informs, never money.
+    {RowOrigin::WritShortfall, false, false, false},
 }};
 
 // Every origin has its case, in the order of the origins.
@@ -47,7 +52,7 @@ constexpr bool OneCaseForEachOrigin()
     for (std::size_t i = 0; i < kOriginCases.size(); ++i)
         if (kOriginCases[i].origin != RowOrigin(i))
             return false;
-    return kOriginCases.back().origin == RowOrigin::WritArrears;
+    return kOriginCases.back().origin == RowOrigin::WritShortfall;
 }
 static_assert(OneCaseForEachOrigin());
 

@@ -125,4 +125,9 @@ QString DbErrorText(const db::DbError& error, const QString& what)
     return db::IsRefusal(error) || db::IsBusy(error) ? RefusalText(error, what) : ComErrorText(error);
 }
 
+QString ReportNotMadeText(const db::DbError& error)
+{
+    return DbErrorText(error.asRead(), QString::fromUtf8(kReportNotMadeText));
+}
+
 } // namespace kalvor

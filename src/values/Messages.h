@@ -159,6 +159,12 @@ bool SaidOfTheServerInRussianAlone(const db::DbError& error);
 // it (its description, "<file>: файл пуст"); ComErrorText for the others
 // (a base file's).
 QString DbErrorText(const db::DbError& error, const QString& what = QString());
+// The box of a report or print whose reading of the base failed: the
+// database error box (DbErrorText) that says first "Отчет не сформирован."
+// and then what became of the base as a read met it (db::DbError::asRead:
+// a lost line says nothing of unsaved changes, as none were being made).
+QString ReportNotMadeText(const db::DbError& error);
+inline constexpr const char* kReportNotMadeText = "Отчет не сформирован.";
 
 // The worker results (TaskResult), the kinds of file failure (FileErrorKind)
 // and their texts (FileErrorKindText) are the task-thread protocol's:

@@ -36,6 +36,7 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -157,21 +158,21 @@ class LockHeldElsewhere {
 public:
     LockHeldElsewhere(const QString& locator, const QString& table, const QString& mode, int seconds)
         : locator_(locator), thread_([this, table, mode, seconds] {
-              {
-                  std::stop_source never;
-                  const db::ServerStopScope unbounded(never.get_token());
-                  try {
-                      db::Execute(db::Connection::forThread(locator_),
-                                  QStringLiteral("DO $$ BEGIN LOCK TABLE dbo.%1 IN %2 MODE; PERFORM pg_sleep(%3); "
-                                                 "END $$")
-                                      .arg(table, mode)
-                                      .arg(seconds));
-                  } catch (const db::DbError&) {
-                      // cancelled by letGo()
-                  }
-              }
-              db::Connection::closeAllForThread();
-          })
+            {
+                std::stop_source never;
+                const db::ServerStopScope unbounded(never.get_token());
+                try {
+                    db::Execute(db::Connection::forThread(locator_),
+                                QStringLiteral("DO $$ BEGIN LOCK TABLE dbo.%1 IN %2 MODE; PERFORM pg_sleep(%3); "
+                                               "END $$")
+                                    .arg(table, mode)
+                                    .arg(seconds));
+                } catch (const db::DbError&) {
+                    // cancelled by letGo()
+                }
+            }
+            db::Connection::closeAllForThread();
+        })
     {
         QElapsedTimer clock;
         clock.start();
@@ -509,8 +510,9 @@ TEST_F(ServerBase, ACardRefusedAfterTheBaseWasTakenSaysTheBaseIsOpenElsewhere)
         ADD_FAILURE() << "the card was saved into a base another workstation took";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.code(), db::E_DB_BUSY);
-        EXPECT_EQ(e.message(), QStringLiteral("База данных %1 уже открыта другим пользователем. Изменения не сохранены.")
-                                   .arg(base.baseName));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("База данных %1 уже открыта другим пользователем. Изменения не сохранены.")
+                      .arg(base.baseName));
     }
     second.release();
 }
@@ -751,7 +753,8 @@ TEST_F(ServerBase, ARowLeftNamingAnEndedOpeningOfThisProgramNeverRefusesIt)
             EXPECT_NE(heldToken(), token);
         } else {
             EXPECT_EQ(e.code(), db::E_DB_BUSY);
-            EXPECT_EQ(e.message(), QStringLiteral("База данных %1 уже открыта другим пользователем.").arg(base.baseName));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("База данных %1 уже открыта другим пользователем.").arg(base.baseName));
             db::Execute(db::Connection::forThread(locator), QStringLiteral("DELETE FROM dbo.lock_holder"));
             db::Connection::closeForThread(locator);
             OpenBase(base);
@@ -835,6 +838,106 @@ TEST_F(ServerBase, AnUnreachableServerOrARefusedLoginIsToldInPlainWords)
     db::Execute(Db(again), QStringLiteral("GRANT CONNECT ON DATABASE \"%1\" TO PUBLIC").arg(base.baseName));
     EXPECT_EQ(again.config.kolMax, 1000);
     CloseBase(again);
+}
+
+// The server's name is looked up before the session opens, within the
+// opening's bound and cut at once by the stop: a lookup that never answers
+// (a resolver that is down) ends a worker's opening at its stop and a
+// screen's at the opening's bound, said as a server that does not answer; a
+// name not found is said as no connection, at once. A name found opens the
+// base at the addresses found (the system's resolver for "localhost", the
+// lookup's own for another name).
+TEST_F(ServerBase, AServerNameIsLookedUpWithinTheOpeningsBoundAndCutByTheStop)
+{
+    servertest::DelayingProxy proxy(db::Server().host, 1);
+    ASSERT_NE(proxy.port(), 0) << "the delaying proxy did not start";
+    const int port = proxy.port();
+    const QString name = QStringLiteral("kalvor-server.test");
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool hung = true;
+    std::atomic<int> asked{0}, looking{0};
+    enum class Answer { Found, NotFound, Never };
+    std::atomic<Answer> answer{Answer::Found};
+    // The lookup's threads outlive the openings that gave up on them: each
+    // is let go and waited for before the test's state goes.
+    const auto lookup = [&](const QString& looked) {
+        ++asked;
+        ++looking;
+        QStringList found;
+        {
+            std::unique_lock lock(mutex);
+            if (answer == Answer::Never)
+                answered.wait(lock, [&] { return !hung; });
+            if (looked == name && answer == Answer::Found)
+                found << QStringLiteral("127.0.0.1");
+        }
+        --looking;
+        return found;
+    };
+    db::LookUpServerNamesWith(lookup);
+    const auto restored = qScopeGuard([&] {
+        {
+            std::lock_guard lock(mutex);
+            hung = false;
+        }
+        answered.notify_all();
+        EXPECT_TRUE(servertest::WaitUntil([&] { return looking == 0; }, servertest::kHelperReadyMs));
+        db::LookUpServerNamesWith({});
+    });
+    const auto opened = [&] { return BaseExists(base.workFolder, base.baseName); };
+    const auto failure = [&] {
+        try {
+            opened();
+        } catch (const db::DbError& e) {
+            return e;
+        }
+        return db::DbError(0, QString(), QString(), QString());
+    };
+
+    withServer({name, port, QString()}, [&] { EXPECT_TRUE(opened()); });
+    EXPECT_GE(asked.load(), 1);
+    db::LookUpServerNamesWith({});
+    withServer({QStringLiteral("localhost"), port, QString()}, [&] { EXPECT_TRUE(opened()); });
+    db::LookUpServerNamesWith(lookup);
+
+    answer = Answer::NotFound;
+    withServer({name, port, QString()}, [&] {
+        const db::DbError e = failure();
+        EXPECT_EQ(e.code(), db::E_DB_NO_SERVER);
+        EXPECT_EQ(e.message(), QStringLiteral("Нет связи с сервером базы данных %1:%2").arg(name).arg(port));
+    });
+
+    answer = Answer::Never;
+    servertest::Slowness slowness;
+    QElapsedTimer took;
+    took.start();
+    withServer({name, port, QString()}, [&] {
+        const db::DbError e = failure();
+        EXPECT_EQ(e.code(), db::E_DB_NO_SERVER);
+        EXPECT_EQ(e.message(), QStringLiteral("Сервер базы данных %1:%2 не отвечает").arg(name).arg(port));
+    });
+    const qint64 unboundMs = took.elapsed();
+    EXPECT_GE(unboundMs, 4000);
+    EXPECT_TRUE(slowness.within("the opening's end without a stop", unboundMs, db::kServerSilenceMilliseconds + 1000));
+
+    std::stop_source stop;
+    std::uint32_t stoppedCode = 0;
+    const int askedBefore = asked.load();
+    withServer({name, port, QString()}, [&] {
+        std::thread worker([&] {
+            const db::ServerStopScope scope(stop.get_token());
+            stoppedCode = failure().code();
+        });
+        const bool looking = servertest::WaitUntil([&] { return asked > askedBefore; }, servertest::kHelperReadyMs);
+        slowness.restart();
+        took.restart();
+        stop.request_stop();
+        worker.join();
+        EXPECT_TRUE(looking) << "the worker's opening never looked the name up";
+    });
+    EXPECT_EQ(stoppedCode, db::E_DB_STOPPED);
+    EXPECT_TRUE(slowness.within("the opening's end after its stop", took.elapsed(), 1000));
 }
 
 // A server installed in Russian answers in Russian: a missing base, a
@@ -948,8 +1051,7 @@ TEST_F(ServerBase, AScreensWaitIsCutByTheServersSilenceNeverByTheWorksLength)
         qint64 fromMs, toMs; // how long it took
     };
     const Row table[] = {
-        {"rows that keep coming through the proxy", true,
-         [&] { return db::Execute(Db(base), rows(0.7, 10, 10)), 10; },
+        {"rows that keep coming through the proxy", true, [&] { return db::Execute(Db(base), rows(0.7, 10, 10)), 10; },
          10, bound + 1000, 12000},
         {"a transaction of statements answered one by one", false,
          [&] {
@@ -966,9 +1068,8 @@ TEST_F(ServerBase, AScreensWaitIsCutByTheServersSilenceNeverByTheWorksLength)
         {"a silent server through the proxy", true,
          [&] { return db::Execute(Db(base), QStringLiteral("SELECT pg_sleep(15)")), 0; }, -1, bound - 100,
          bound + 1500},
-        {"rows that stop coming through the proxy", true,
-         [&] { return db::Execute(Db(base), rows(0.7, 5, 4)), 5; },
-         -1, bound + 2500, bound + 4500},
+        {"rows that stop coming through the proxy", true, [&] { return db::Execute(Db(base), rows(0.7, 5, 4)), 5; }, -1,
+         bound + 2500, bound + 4500},
     };
     servertest::Slowness slowness;
     for (const Row& row : table) {
@@ -1106,14 +1207,13 @@ TEST_F(ServerBase, RowsReadInBinaryAndSortedHereAreTheServersOwn)
     const QSqlDatabase db = Db(base);
     db::Execute(db, QStringLiteral("CREATE TABLE dbo.probe (a BIGINT, b INTEGER, s SMALLINT, r DOUBLE PRECISION, "
                                    "f REAL, t TEXT, y BYTEA, d DATE, n NUMERIC)"));
-    db::Execute(db, QStringLiteral(
-                        "INSERT INTO dbo.probe VALUES "
-                        "(2, -1, 7, 'NaN', 1.5, 'Иванов', '\\x00ff10', '2024-02-29', 12.5), "
-                        "(-9000000000000, 3, -7, 'Infinity', -0.25, '', '\\x', '1999-12-31', NULL), "
-                        "(2, -5, NULL, '-Infinity', 0, NULL, NULL, NULL, -1), "
-                        "(NULL, 1, 1, 0.1, 2, 'x', '\\x00', '2000-01-01', 0), "
-                        "(9000000000000000000, NULL, 2, -1e300, 3, 'ё', '\\x41', '2100-06-30', 3.25), "
-                        "(2, NULL, 3, 5e-324, 4, 'последний', '\\x0000', '1970-01-01', 1)"));
+    db::Execute(db, QStringLiteral("INSERT INTO dbo.probe VALUES "
+                                   "(2, -1, 7, 'NaN', 1.5, 'Иванов', '\\x00ff10', '2024-02-29', 12.5), "
+                                   "(-9000000000000, 3, -7, 'Infinity', -0.25, '', '\\x', '1999-12-31', NULL), "
+                                   "(2, -5, NULL, '-Infinity', 0, NULL, NULL, NULL, -1), "
+                                   "(NULL, 1, 1, 0.1, 2, 'x', '\\x00', '2000-01-01', 0), "
+                                   "(9000000000000000000, NULL, 2, -1e300, 3, 'ё', '\\x41', '2100-06-30', 3.25), "
+                                   "(2, NULL, 3, 5e-324, 4, 'последний', '\\x0000', '1970-01-01', 1)"));
     for (const QString& columns : {QStringLiteral("a, b, s, r, f, t, y, d"), QStringLiteral("a, b, s, r, t, n")}) {
         const QString sql = QStringLiteral("SELECT %1 FROM dbo.probe p").arg(columns);
         const int width = int(columns.count(QLatin1Char(','))) + 1;
@@ -1334,9 +1434,10 @@ TEST_F(ServerBase, ANewBaseIsMadeFromTheTemplateAndTheArchiveCopyRestores)
     DeleteBase(folder, OwnBase("made"));
     EXPECT_FALSE(BaseExists(folder, OwnBase("made")));
 
-    // The archive copy is the server's dump; restored, it holds the base.
+    // An archive copy made by pg_dump (the month change's copy before it
+    // became a base file) still restores, and holds the base.
     const QString archive = folder + QStringLiteral("/test.dump");
-    db::BackupFileTo(BaseFile(base), archive);
+    db::DumpServerBase(base.baseName, archive);
     ASSERT_TRUE(QFile::exists(archive));
     // It holds the whole payroll: readable by its owner alone.
     EXPECT_EQ(QFile::permissions(archive) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
@@ -1416,8 +1517,7 @@ TEST(ServerArchive, AFailedDumpSaysWhyInItsOwnWordsAndLeavesNoFile)
         }
         EXPECT_EQ(failed.code(), row.code);
         EXPECT_EQ(failed.message(), row.message);
-        EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList());
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 }
 

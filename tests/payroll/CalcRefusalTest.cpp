@@ -155,8 +155,8 @@ protected:
     // the store of the employee at list index `at` refused (dbo.refused names
     // him to the caller's triggers): the run ends at him, everyone before him
     // holds his new month, he and everyone after him the old one, in the base
-    // and in memory; the box names him and gives `engineLine`, the engine's
-    // own line, in a few lines without the statement.
+    // and in memory; the box names him and gives `engineLine`, what the
+    // refusal was, in a few lines without the statement.
     void ExpectTheRunToEndAtARefusedStore(int at, const QString& engineLine)
     {
         SCOPED_TRACE(at);
@@ -398,26 +398,29 @@ TEST_F(CalcRefusal, ARunWhoseServerSessionEndsLeavesTheMonthAsItWas)
 // last group, the last) or of his status word ends the run at him: everyone
 // before him holds his new rows with his new status word and amount to pay,
 // he and everyone after him their old ones, in the base and in memory, and
-// the screen says who was refused and what the server said in a few lines,
-// without the statement.
+// the screen says who was refused and what the refusal was in a few lines,
+// without the statement: a full disk in the program's words, the server's
+// English left to the console log; a trigger's own words as they are.
 TEST_F(CalcRefusal, AStoreRefusedByTheServerEndsTheRunAtItsOwnEmployee)
 {
     if (!db::ServerInUse())
         GTEST_SKIP() << "a base on a server only";
     const QString forbidden = QStringLiteral("Выплата работнику запрещена");
+    // What the server says (`said`, with its state) and what the box says of
+    // it: a full disk in the program's words, a trigger's own words as they are.
     struct Refusal {
-        QString table, said, state;
+        QString table, said, state, line;
         std::vector<int> at;
     };
     for (const Refusal& r :
          {Refusal{QStringLiteral("zarp"), QStringLiteral("could not extend file"), QStringLiteral("53100"),
-                  {7, 16, kEmployees - 1}},
-          Refusal{QStringLiteral("avzar1"), forbidden, QString(), {0, 16, kEmployees - 1}},
-          Refusal{QStringLiteral("comp"), forbidden, QString(), {5}}}) {
+                  QStringLiteral("на диске сервера базы данных нет места"), {7, 16, kEmployees - 1}},
+          Refusal{QStringLiteral("avzar1"), forbidden, QString(), forbidden, {0, 16, kEmployees - 1}},
+          Refusal{QStringLiteral("comp"), forbidden, QString(), forbidden, {5}}}) {
         SCOPED_TRACE(qPrintable(r.table));
         Refuse(r.table, r.said, r.state);
         for (const int at : r.at)
-            ExpectTheRunToEndAtARefusedStore(at, r.said);
+            ExpectTheRunToEndAtARefusedStore(at, r.line);
         StopRefusing(r.table);
     }
 }

@@ -824,10 +824,14 @@ TEST(EngineSettlement, AStandingDeductionsRestIsRecordedAsTheNextMonthsDebt)
 
 // The rest the month change brought in is a deduction entered for the month
 // like any other: the run tags it as entered by its place, whatever record
-// it came with, so that the month change carries its own rest by what its
-// own row took. A salary of 10,000.00 less its tax of 1,300.00 leaves
-// 8,700.00: the debt of 3,300.00 is taken whole, 5,400.00 is left to pay,
-// and nothing is recorded for the next month.
+// it came with, and records its own rest as an entered deduction's. A salary
+// of 10,000.00 less its tax of 1,300.00 leaves 8,700.00: a debt of 3,300.00
+// is taken whole, 5,400.00 is left to pay, and nothing is recorded for the
+// next month. A debt of 12,000.00 takes all 8,700.00, and the rest,
+// 12,000.00 - 8,700.00 = 3,300.00, is recorded as one row of April (915, of
+// its own origin, EnteredDebt), which the month change brings in as it is
+// (MonthChangeTest.AnEnteredDeductionsRestIsCarriedAsTheDebt); computed
+// again, still the one row.
 TEST(EngineSettlement, TheStandingRestBroughtInIsADeductionEnteredForTheMonth)
 {
     EngineWorld w;
@@ -839,13 +843,29 @@ TEST(EngineSettlement, TheStandingRestBroughtInIsADeductionEnteredForTheMonth)
     debt.hrRest = u16(OriginTag(RowOrigin::StandingDebt));
     w.rec.rows[0] = debt;
     w.attr().kvProizv = 1;
+    const auto laterRows = [&] {
+        std::vector<AccrualRow> found;
+        for (int i = kStoredRowLimit; i < EmployeeRecord::RowCount; ++i)
+            if (!w.base().current.rows[std::size_t(i)].isEmpty())
+                found.push_back(w.base().current.rows[std::size_t(i)]);
+        return found;
+    };
     ASSERT_EQ(w.calc(), 3);
     auto got = w.stored();
     ExpectRows(got, {expected(4, 1'000'000, 22), expected(902, 130'000), expected(915, 330'000)});
     EXPECT_EQ(got[2].hrRest, OriginTag(RowOrigin::Entered, 0));
     EXPECT_EQ(w.base().zar1Of(1), 540'000);
-    for (int i = kStoredRowLimit; i < EmployeeRecord::RowCount; ++i)
-        EXPECT_TRUE(w.base().current.rows[std::size_t(i)].isEmpty()) << i;
+    EXPECT_TRUE(laterRows().empty());
+
+    w.rec.rows[0].sum = 1'200'000;
+    AccrualRow rest = row(915, 330'000, 4);
+    rest.hrRest = u16(OriginTag(RowOrigin::EnteredDebt));
+    ASSERT_EQ(w.calc(), 3);
+    ExpectRows(w.stored(), {expected(4, 1'000'000, 22), expected(902, 130'000), expected(915, 870'000)});
+    EXPECT_EQ(w.base().zar1Of(1), 0);
+    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{rest});
+    ASSERT_EQ(w.again(CalcStore), 3);
+    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{rest});
 }
 
 // December's standing rest is January's debt: the row is of month 1.
@@ -898,9 +918,8 @@ TEST(EngineSettlement, AStandingRestWithNoPlaceLeftRefusesTheMonth)
 // deduction's code 810 is taken out too, and deducts nothing this month.
 // The salary of 50,000.00, its tax of 6,500.00 and the standing 2,000.00
 // leave 41,500.00 to pay. The entered row, its own row having taken
-// nothing, is the employee's debt the month change carries whole
-// (MonthChangeTest.AnEnteredDeductionsRestIsCarriedAsTheDebt): deferred a
-// month, not lost.
+// nothing, is the employee's debt, all 5,000.00 of it, which the run records
+// for April (915 of origin EnteredDebt): deferred a month, not lost.
 TEST(EngineSettlement, ARecalculatedStandingEntryTakesOutTheDeductionEnteredUnderItsCode)
 {
     EngineWorld w;
@@ -916,6 +935,9 @@ TEST(EngineSettlement, ARecalculatedStandingEntryTakesOutTheDeductionEnteredUnde
     ExpectRows(got, {expected(4, kSalary, 22), expected(810, 200'000), expected(902, kSalaryTax)});
     EXPECT_EQ(got[1].hrRest, OriginTag(RowOrigin::Permanent, 0));
     EXPECT_EQ(w.base().zar1Of(1), 4'150'000);
+    AccrualRow debt = row(915, 500'000, 4);
+    debt.hrRest = u16(OriginTag(RowOrigin::EnteredDebt));
+    EXPECT_EQ(w.base().current.rows[kStoredRowLimit], debt);
 }
 
 // The claims are settled in the order of their table (ClaimRules), each
@@ -1054,7 +1076,11 @@ TEST(EngineSettlement, AMonthWithNoFinalPaymentWithholdsNoTaxAndOwesNone)
 // 11,527.50. A writ of kind 3 for 50 % in the first place asks 11,527.50,
 // alimony of 25 % in the second 5,763.75: the alimony takes its 5,763.75 and
 // the other writ the 5,763.75 left (before, the first place took 11,527.50
-// and the alimony nothing). 11,527.50 is left to pay.
+// and the alimony nothing). 11,527.50 is left to pay. What the percent writ
+// could not take, 11,527.50 - 5,763.75 = 5,763.75, is recorded for the
+// personal account: a row of March of its code and its own origin among the
+// rows of later months, none of the month's money; computed again, still
+// the one row, and none once the writs take all they ask.
 TEST(EngineSettlement, AlimonyIsTakenBeforeTheOtherWritsWhateverItsPlace)
 {
     EngineWorld w;
@@ -1074,6 +1100,19 @@ TEST(EngineSettlement, AlimonyIsTakenBeforeTheOtherWritsWhateverItsPlace)
     EXPECT_EQ(w.stored()[2].hrRest, OriginTag(RowOrigin::Writ, 1));
     EXPECT_EQ(w.stored()[3].hrRest, OriginTag(RowOrigin::Writ, 0));
     EXPECT_EQ(w.base().zar1Of(1), 1'152'750);
+    AccrualRow shortfall = row(912, 576'375, 3);
+    shortfall.hrRest = u16(OriginTag(RowOrigin::WritShortfall, 0));
+    const auto laterRows = [&] {
+        std::vector<AccrualRow> found;
+        for (int i = kStoredRowLimit; i < EmployeeRecord::RowCount; ++i)
+            if (!w.base().current.rows[std::size_t(i)].isEmpty())
+                found.push_back(w.base().current.rows[std::size_t(i)]);
+        return found;
+    };
+    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{shortfall});
+    EXPECT_EQ(MonthMoneyOfRecord(w.base().current, w.attr().kvProizv).net(), 1'152'750);
+    ASSERT_EQ(w.again(CalcStore), 4);
+    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{shortfall});
 
     // 50,000.00 less 6,500.00 leaves 43,500.00, the writs' half 21,750.00.
     // Alimony of 25 % in the third place takes 10,875.00; a fixed 15,000.00
@@ -1105,6 +1144,7 @@ TEST(EngineSettlement, AlimonyIsTakenBeforeTheOtherWritsWhateverItsPlace)
     ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, 650'000), expected(911, 1'087'500),
                             expected(912, 300'000), expected(913, 100'000)});
     EXPECT_EQ(w.base().zar1Of(1), 2'862'500);
+    EXPECT_TRUE(laterRows().empty());
 }
 
 // What a writ of a fixed sum could not take stays owed on it. A fixed
@@ -1115,7 +1155,11 @@ TEST(EngineSettlement, AlimonyIsTakenBeforeTheOtherWritsWhateverItsPlace)
 // it (an entered row of that origin) beside a fixed 10,000.00, the writ asks
 // 10,000.00 + 8,250.00 = 18,250.00, within the half: it takes it in one row
 // (the owed row deducts nothing by itself), nothing more is owed, and
-// 43,500.00 - 18,250.00 = 25,250.00 is left to pay.
+// 43,500.00 - 18,250.00 = 25,250.00 is left to pay. A writ cleared before the
+// month (its term ended at the month change, or taken off the card) leaves
+// what was owed on it owed all the same: the row deducts its 8,250.00 as a
+// row entered for the month, and 43,500.00 - 8,250.00 = 35,250.00 is left
+// to pay.
 TEST(EngineSettlement, WhatAFixedWritCouldNotTakeStaysOwedOnIt)
 {
     EngineWorld w;
@@ -1144,6 +1188,13 @@ TEST(EngineSettlement, WhatAFixedWritCouldNotTakeStaysOwedOnIt)
     ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, 650'000), expected(912, 1'825'000)});
     EXPECT_TRUE(w.base().current.rows[60].isEmpty());
     EXPECT_EQ(w.base().zar1Of(1), 2'525'000);
+
+    writ = IspolBlock::Writ{};
+    ASSERT_EQ(w.calc(), 3);
+    const auto got = w.stored();
+    ExpectRows(got, {expected(4, kSalary, 22), expected(902, 650'000), expected(912, 825'000)});
+    EXPECT_EQ(got[2].hrRest, OriginTag(RowOrigin::Entered, 0));
+    EXPECT_EQ(w.base().zar1Of(1), 3'525'000);
 }
 
 TEST(EngineGolden, PayLeftForLaterIsCarriedAndNotPaidNow)

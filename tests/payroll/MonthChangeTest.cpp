@@ -15,10 +15,11 @@
 #include "shell/UiTestSupport.h"
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/MonthChange.h"
-#include "support/EmptyServerBase.h"
+#include "support/DelayingProxy.h"
 #include "support/RefusingTrigger.h"
 #include "support/SlotArrays.h"
 #include "support/StoredBase.h"
+#include "support/TableRows.h"
 #include "support/TestBaseName.h"
 #include "support/TestFixture.h"
 #include "values/Messages.h"
@@ -649,33 +650,77 @@ TEST_F(MonthChangeTest, ABaseThatMovedUnderMemoryIsSaidBeforeTheQuestionAndNothi
     CloseBase(after.infoBase);
 }
 
-// On a server the month's copy is the server's archive of the base, which
-// restores into a base in the old month.
-TEST_F(MonthChangeTest, TheServerBaseCopyIsTheServersArchive)
+// On a server the month's copy is a base file of the base's rows as they
+// were before the change; restored onto the server it is a base in the old
+// month holding every row of every table as the base held them.
+TEST_F(MonthChangeTest, TheServerBaseCopyRestoresEveryRowOfTheMonthBefore)
 {
     if (!db::ServerInUse())
         GTEST_SKIP() << "a base on a server only";
     SaveAll();
+    const std::map<QString, QStringList> before = testsupport::TableRows(Db(base()));
+    ASSERT_FALSE(before.at(QStringLiteral("konst")).isEmpty());
     MessageRecorder boxes; // Yes to every question
     EXPECT_EQ(ChangeReportingMonth(doc, nullptr), 0); // no error situations
     EXPECT_EQ(base().config.tekMes, kApril);
     const QString archive = base().workFolder + QStringLiteral("archive/%1_2026_03/").arg(base().baseName);
-    const QString dump = archive + db::ServerDatabaseOf(BaseFile(base())) + QStringLiteral(".dump");
-    ASSERT_TRUE(QFileInfo::exists(dump));
+    const QString copyFile = archive + db::ServerDatabaseOf(BaseFile(base())) + QStringLiteral(".sqlite");
+    ASSERT_TRUE(QFileInfo::exists(copyFile));
+    EXPECT_EQ(QFileInfo(copyFile).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
     const QString copyName = testsupport::TestBaseName(dir.path(), QStringLiteral("mc_march"));
-    const QString copyDatabase = db::ServerDatabaseOf(BaseFilePath(base().workFolder, copyName));
-    if (db::ServerBaseExists(copyDatabase))
-        db::DropServerBase(copyDatabase);
-    testsupport::MakeEmptyServerBase(copyDatabase);
-    db::RestoreServerBase(dump, copyDatabase);
+    DeleteBase(base().workFolder, copyName);
+    RestoreBaseFile(base().workFolder, copyName, copyFile);
     CInfoBase copy;
     copy.workFolder = base().workFolder;
     copy.baseName = copyName;
-    LoadConfig(copy);
+    OpenBase(copy);
     EXPECT_EQ(copy.config.tekMes, kMarch);
+    const std::map<QString, QStringList> restored = testsupport::TableRows(Db(copy));
+    for (const auto& [table, rows] : before) EXPECT_EQ(restored.at(table), rows) << table.toStdString();
     CloseBase(copy);
-    db::DropServerBase(copyDatabase);
+    DeleteBase(base().workFolder, copyName);
+}
+
+// On a server reached over a line of 25 ms each way, the line cut just as
+// the copy reads the base: the copy is said as not made for the lost line,
+// and "Нет" to going on without it leaves the month, in memory and in the
+// base, and no copy.
+TEST_F(MonthChangeTest, AServerCopyCutByTheLineIsSaidAndTheMonthStays)
+{
+    const QString server = qEnvironmentVariable("KALVOR_TEST_SERVER");
+    if (!db::ServerInUse() || server.isEmpty())
+        GTEST_SKIP() << "a base on a server only";
+    SaveAll();
+    servertest::DelayingProxy proxy(server, 25);
+    ASSERT_NE(proxy.port(), 0) << "the delaying proxy did not start";
+    proxy.use(); // the copy's worker opens its session through the line
+    bool cut = false;
+    db::CallBeforeStatement(QStringLiteral("FROM dbo.konst"), 1, [&] { cut = proxy.cut(); });
+    MessageRecorder boxes;
+    int asked = 0;
+    SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+        boxes.boxes.push_back({r.text, r.buttons | r.icon, r.secondIsDefault});
+        return r.buttons == MB_OK ? IDOK : ++asked <= 2 ? IDYES : IDNO;
+    });
+    EXPECT_EQ(ChangeReportingMonth(doc, nullptr), -1);
+    db::CallBeforeStatement(QString(), 0, {});
+    EXPECT_TRUE(cut) << "the copy never read the base";
+    ASSERT_EQ(boxes.boxes.size(), 4u) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    const QString failed = boxes.boxes[2].text;
+    EXPECT_TRUE(failed.contains(QStringLiteral("\nКопия базы данных %1 не сделана.\nСвязь с сервером базы данных "
+                                               "прервана.\n")
+                                    .arg(db::ServerDatabaseOf(BaseFile(base())))))
+        << failed.toStdString();
+    EXPECT_EQ(boxes.boxes[3].text, QStringLiteral("Переход на следующий месяц отменен. Отчетный месяц не изменен."));
+    EXPECT_EQ(base().config.tekMes, kMarch);
+    EXPECT_FALSE(QFileInfo::exists(base().workFolder + QStringLiteral("archive/%1_2026_03").arg(base().baseName)));
+    EXPECT_FALSE(
+        QFileInfo::exists(base().workFolder + QStringLiteral("archive/%1_2026_03.tmp").arg(base().baseName)));
+    PayrollDoc after;
+    Reload(after);
+    EXPECT_EQ(after.infoBase.config.tekMes, kMarch);
+    CloseBase(after.infoBase);
 }
 
 // "Нет" to the month question does nothing; a copy that fails says why, and
@@ -718,7 +763,11 @@ TEST_F(MonthChangeTest, NoOrAFailedCopyLeavesTheMonthAndSaysSo)
 // of 3,900.00), so the rest, 30,000.00 - 26,100.00 = 3,900.00, comes to April
 // as the employee's debt (915 of March). Employee 7's deduction of 1,000.00
 // was taken whole: no debt, and his amount to pay of 30,000.00 - 3,900.00 -
-// 1,000.00 = 25,100.00 comes back as 151.
+// 1,000.00 = 25,100.00 comes back as 151. Both months are read as a program
+// that did not record the rest stored them. Employee 8 has employee 6's month
+// as the run stores it now: its rows with their record, the rest of 3,900.00
+// recorded for April (915 of April, origin EnteredDebt). It comes in once,
+// as it is, and the change adds nothing of its own: one row of 3,900.00.
 TEST_F(MonthChangeTest, AnEnteredDeductionsRestIsCarriedAsTheDebt)
 {
     const auto month = [&](int slot, double entered, double taken, double pay) {
@@ -734,6 +783,16 @@ TEST_F(MonthChangeTest, AnEnteredDeductionsRestIsCarriedAsTheDebt)
     };
     month(6, 30'000'00, 26'100'00, 0);
     month(7, 1'000'00, 1'000'00, 25'100'00);
+    month(8, 30'000'00, 26'100'00, 0);
+    {
+        EmployeeRecord& r = rec(8);
+        r.rows[1] = Tagged(r.rows[1], RowOrigin::Computed);
+        r.rows[2] = Tagged(r.rows[2], RowOrigin::Tax);
+        r.rows[3] = Tagged(r.rows[3], RowOrigin::Entered, 0);
+        r.rows[60] = Tagged(Row(915, 3'900'00, 4), RowOrigin::EnteredDebt);
+        r.ssud.loans = {};
+        r.postDopl = {};
+    }
     SaveAll();
     MoveEmployeesToNextMonth(
         kApril, [] {}, doc);
@@ -754,6 +813,11 @@ TEST_F(MonthChangeTest, AnEnteredDeductionsRestIsCarriedAsTheDebt)
     EXPECT_EQ(r7.rows[0].kod, 151);
     EXPECT_EQ(r7.rows[0].sum, 25'100'00);
     EXPECT_TRUE(r7.rows[1].isEmpty());
+    const EmployeeRecord r8 = LoadRecord(b, 8);
+    ASSERT_EQ(b.attributesOf(8).kvProizv, 1);
+    EXPECT_EQ(r8.rows[0], Tagged(Row(915, 3'900'00, 4), RowOrigin::EnteredDebt));
+    EXPECT_TRUE(r8.rows[1].isEmpty());
+    for (int i = 60; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r8.rows[std::size_t(i)].isEmpty()) << i;
     CloseBase(b);
 }
 
@@ -1062,8 +1126,19 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
 // May of another code; April's comes in as an input row. The four wait in
 // the rows of later months in their order, from the first; two of one code,
 // origin and month for June (400.00 and 250.00) wait as one of 650.00.
+// Employee 7's row of March that only informs, what a percent writ could not
+// take (5,763.75 of 912, recorded by the run), goes with March: it is neither
+// brought in nor kept waiting (it would come in as a deduction a year on),
+// and his row for May waits in the first place.
 TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
 {
+    {
+        EmployeeRecord& r7 = rec(7);
+        r7.rows = {};
+        r7.rows[60] = Tagged(Row(912, 5'763'75, 3), RowOrigin::WritShortfall, 0);
+        r7.rows[61] = Row(301, 700'00, 5);
+        attr(7).kvProizv = 0;
+    }
     EmployeeRecord& r = rec(6);
     r.rows = {};
     r.rows[60] = Row(301, 700'00, 5);
@@ -1090,6 +1165,10 @@ TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
     EXPECT_EQ(r6.rows[63], Row(915, 1'000'00, 5));
     EXPECT_TRUE(r6.rows[64].isEmpty());
     EXPECT_TRUE(r6.rows[65].isEmpty());
+    const EmployeeRecord r7 = LoadRecord(b, 7);
+    EXPECT_EQ(b.attributesOf(7).kvProizv, 0);
+    EXPECT_EQ(r7.rows[60], Row(301, 700'00, 5));
+    for (int i = 61; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r7.rows[std::size_t(i)].isEmpty()) << i;
     CloseBase(b);
 }
 

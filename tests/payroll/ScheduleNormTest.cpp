@@ -2,6 +2,7 @@
 // scratch month rows; pay-kind lookup and rounding through the base settings;
 // the time-sheet day count and the archive compaction.
 #include "payroll/ScheduleNorm.h"
+#include "payroll/CardEarnings.h"
 #include "payroll/PayKinds.h"
 #include "values/Values.h"
 
@@ -494,4 +495,33 @@ TEST(RoundByPayKind, KindFieldsAndBaseSettings)
     EXPECT_EQ(RoundPayout(-12345, doc), -12300);
     base.config.okrugVypWord = 0;
     EXPECT_EQ(RoundPayout(12399.5, doc), 12400);
+}
+
+// What a salaried card can earn in the month, which an advance is measured
+// against, is its share of a full position's pay, as the run pays it: 104
+// Быстрова's salary of 9,000.00 at "Ставка" 0.50 earns 9,000.00 x 0.50 =
+// 4,500.00, so an advance of 5,000.00 is asked about and one of 4,500.00 is
+// not; a salary of 9,000.00 and an allowance of 1,000.00 at a quarter earn
+// 10,000.00 x 0.25 = 2,500.00; a card without a rate holds a full position.
+TEST(CardEarnings, APartTimeCardEarnsItsShareOfThePay)
+{
+    PayrollDoc doc;
+    const struct {
+        double salary, allowance, rate, earns;
+    } cases[] = {
+        {9'000'00, 0, 50, 4'500'00},
+        {9'000'00, 1'000'00, 25, 2'500'00},
+        {9'000'00, 0, 0, 9'000'00},
+        {9'000'00, 0, 100, 9'000'00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rate " << c.rate);
+        const CardPay card{c.salary, c.allowance, 0, 0, 4, 1, c.rate};
+        EXPECT_EQ(CardEarningsOf(doc, card).kopecks, c.earns);
+    }
+    const CardEarnings half = CardEarningsOf(doc, CardPay{9'000'00, 0, 0, 0, 4, 1, 50});
+    EXPECT_EQ(AdvanceAboveEarningsQuestion(5'000'00, half),
+              QStringLiteral("Величина аванса 5000.00 больше оклада с надбавкой по карточке работника (4500.00).\n"
+                             "Непокрытая часть аванса останется долгом работника. Принять аванс?"));
+    EXPECT_TRUE(AdvanceAboveEarningsQuestion(4'500'00, half).isEmpty());
 }

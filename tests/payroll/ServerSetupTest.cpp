@@ -52,14 +52,14 @@ protected:
         for (const QString& name : bases) infobase::DeleteBase(folder, name);
     }
 
-    // The month change's copy of the open base into archive/<name>: its
-    // server archive.
+    // The month change's copy of the open base into archive/<name>: a base
+    // file of its rows.
     QString CopyOfTheOpenBase(const QString& name)
     {
         const ArchiveJob job{infobase::BaseFile(base()), folder, folder + QStringLiteral("archive/") + name};
         QString why;
         EXPECT_EQ(MakeBaseArchive(job, &why), 0) << why.toStdString();
-        return job.archiveFolder + QLatin1Char('/') + db::ServerDatabaseOf(job.baseFile) + QStringLiteral(".dump");
+        return job.archiveFolder + QLatin1Char('/') + db::ServerDatabaseOf(job.baseFile) + QStringLiteral(".sqlite");
     }
     // The maker's restore of the copy into a new base, as the program's
     // restore runs it.

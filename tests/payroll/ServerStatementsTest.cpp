@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 using namespace kalvor;
@@ -200,5 +201,60 @@ TEST(ServerStatements, ABaseFilesCopyRestoredOntoTheServerCostsTheSameRoundTrips
         EXPECT_EQ(r.stages.back(), RowsCopied::Stage::Checking);
         EXPECT_EQ(std::count(r.stages.begin(), r.stages.end(), RowsCopied::Stage::CopyingRows),
                   std::ptrdiff_t(r.stages.size()) - 2);
+    }
+}
+
+namespace {
+
+// What the month change's copy of a server base of `employees` fixture
+// employees costs, on a thread of its own as the copy's worker runs it (its
+// session opened for it): the round trips, the sessions opened, and the
+// employees the copy holds.
+struct Copied {
+    wirecount::Counts counts;
+    qint64 employees = 0;
+};
+
+Copied CountCopy(int employees)
+{
+    QTemporaryDir dir;
+    PayrollDoc doc;
+    payrolltest::BuildMonthReadyBase(doc, dir.path(), QStringLiteral("copies"), employees);
+    const QString copy = dir.filePath(QStringLiteral("copy.sqlite"));
+    Copied c;
+    db::HoldServerLeaseRenewals(true);
+    const wirecount::Counts before = wirecount::Counts::now();
+    std::thread worker([&] { CopyBaseTo(BaseFile(doc.infoBase), copy); });
+    worker.join();
+    c.counts = wirecount::Counts::now() - before;
+    db::HoldServerLeaseRenewals(false);
+    CloseBase(doc.infoBase);
+    {
+        db::Recordset q(db::Connection::forThread(copy), QStringLiteral("SELECT COUNT(*) FROM dbo.konst"));
+        q.exec();
+        c.employees = q.next() ? q.toInt64(0) : -1;
+    }
+    db::Connection::closeForThread(copy);
+    DeleteBase(dir.path(), doc.infoBase.baseName);
+    std::cout << employees << " employees: the month change's copy in " << c.counts.trips << " round trips, "
+              << c.counts.opened << " sessions\n";
+    return c;
+}
+
+} // namespace
+
+// The month change's copy of a server base reads every table in one round
+// trip and one snapshot on a session of its own, and ends its read
+// transaction in one more: two round trips at 50 employees and at 200
+// (pg_dump's copy waited on over a hundred, whatever the size).
+TEST(ServerStatements, TheMonthChangesCopyOfAServerBaseCostsTwoRoundTripsAtEverySize)
+{
+    if (!db::ServerInUse())
+        GTEST_SKIP() << "a base on a server only";
+    for (const int employees : {50, 200}) {
+        const Copied c = CountCopy(employees);
+        EXPECT_EQ(c.counts.trips, 2) << employees;
+        EXPECT_EQ(c.counts.opened, 1) << employees;
+        EXPECT_EQ(c.employees, employees);
     }
 }

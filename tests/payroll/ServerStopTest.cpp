@@ -56,6 +56,8 @@ constexpr int kResumeAnywayMs = 120'000;
 constexpr const char* kWaitedForTheServer =
     "the work ended only once the server resumed: the program waited on the server, not on the machine";
 
+MonthMover SynchronousCommitMover();
+
 class ServerStop : public servertest::ClusterTest {
 protected:
     void Prepare() override { BuildFixture(doc, QStringLiteral("hung")); }
@@ -107,7 +109,111 @@ protected:
         return records;
     }
 
+    // Every session of the base asks for a synchronous COMMIT (the base
+    // opened anew after the setting, the lock's session too), and the server
+    // then holds them.
+    void HoldEveryCommitOfTheBase(const QString& database)
+    {
+        db::Execute(Db(base()), QStringLiteral("ALTER DATABASE \"%1\" SET synchronous_commit = on").arg(database));
+        CloseBase(base());
+        OpenBase(base());
+        LoadAll(base());
+        const QSqlDatabase db = Db(base());
+        db::Execute(db, QStringLiteral("SET synchronous_commit = local"));
+        ASSERT_TRUE(servertest::HoldSynchronousCommits(db, true, false));
+    }
+    // The setting reset on a session that commits locally (the COMMITs
+    // already held stay held).
+    void AskForLocalCommitsAgain(const QString& database)
+    {
+        const QSqlDatabase db = Db(base());
+        db::Execute(db, QStringLiteral("SET synchronous_commit = local"));
+        db::Execute(db, QStringLiteral("ALTER DATABASE \"%1\" RESET synchronous_commit").arg(database));
+    }
+    // The month change as the command runs it, Yes to the change and to the
+    // stop, No to the copy, "Остановить" pressed once its COMMIT is held;
+    // the boxes' texts into `said`, whether Esc was pressed into `escaped`.
+    int ChangeTheMonthStoppingItsHeldCommit(QStringList& said, bool& escaped)
+    {
+        const MonthMover mover = SynchronousCommitMover();
+        const MessageBoxHandler previous = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+            said << r.text;
+            if (r.buttons == MB_OK)
+                return IDOK;
+            return r.text.startsWith(QStringLiteral("Хотите ли Вы сделать копию")) ? IDNO : IDYES;
+        });
+        const auto answered = qScopeGuard([&] { SetMessageBoxHandler(previous); });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* progress = qobject_cast<CChgRepPerDlg*>(QApplication::activeModalWidget());
+            if (!escaped && progress && HeldCommits() > 0) {
+                escaped = true;
+                QTest::keyClick(progress, Qt::Key_Escape);
+            }
+        });
+        poll.start(20);
+        return ChangeReportingMonth(doc, nullptr, mover);
+    }
+    // An opening while the server holds the change's COMMIT is refused,
+    // saying that the server does not confirm writes.
+    void ExpectTheOpeningRefusedWhileCommitsAreHeld()
+    {
+        try {
+            OpenBase(base());
+            LoadAll(base());
+            ADD_FAILURE() << "opened while the server holds the change's COMMIT";
+            CloseBase(base());
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("не подтверждает запись: он ждет ответа "
+                                                                            "резервного сервера")))
+                << e.what();
+        }
+    }
+    // The server confirms COMMITs again, and the held sessions end.
+    static void LetTheHeldCommitsGo(const QString& locator)
+    {
+        const QSqlDatabase own = db::Connection::forThread(locator);
+        ASSERT_TRUE(servertest::HoldSynchronousCommits(own, false, false));
+        ASSERT_TRUE(servertest::OnlyIdleSessionsAreLeft(own));
+        db::Connection::closeForThread(locator);
+    }
+
     CKalvorDoc doc;
+};
+
+// The server confirms COMMITs again after kResumeAnywayMs whatever happened,
+// so that a step that cannot end ends at last (and fails on its time);
+// `resumedAnyway` says whether it had to.
+class ResumeAnyway {
+public:
+    explicit ResumeAnyway(const QString& locator)
+        : m_thread([this, locator] {
+            for (int waited = 0; !m_done && waited < kResumeAnywayMs; waited += 50)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (m_done)
+                return;
+            resumedAnyway = true;
+            {
+                const QSqlDatabase own = db::Connection::forThread(locator);
+                db::Execute(own, QStringLiteral("SET synchronous_commit = local"));
+                servertest::HoldSynchronousCommits(own, false, false);
+            }
+            db::Connection::closeAllForThread();
+        })
+    {}
+    ~ResumeAnyway()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    ResumeAnyway(const ResumeAnyway&) = delete;
+    ResumeAnyway& operator=(const ResumeAnyway&) = delete;
+
+    std::atomic<bool> resumedAnyway{false};
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread; // last: it starts once the flags are made
 };
 
 // The month change as the program makes it, its own session asking for a
@@ -600,71 +706,16 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsClosedAndOpe
     const int newKey = MonthKey::of(base().config.tekMes).next().value();
     const QString locator = BaseFile(base());
     const QString database = Db(base()).databaseName();
-    // Every session of the base asks for a synchronous COMMIT (the base
-    // opened anew after the setting, the lock's session too), and the server
-    // then holds them.
-    db::Execute(Db(base()), QStringLiteral("ALTER DATABASE \"%1\" SET synchronous_commit = on").arg(database));
-    CloseBase(base());
-    OpenBase(base());
-    LoadAll(base());
-    {
-        const QSqlDatabase db = Db(base());
-        db::Execute(db, QStringLiteral("SET synchronous_commit = local"));
-        ASSERT_TRUE(servertest::HoldSynchronousCommits(db, true, false));
-    }
-    const MonthMover mover = SynchronousCommitMover();
+    HoldEveryCommitOfTheBase(database);
+    const ResumeAnyway resume(locator);
 
-    // The server confirms COMMITs again after a while whatever happened, so
-    // that a step that cannot end ends at last (and fails on its time).
-    std::atomic<bool> done{false}, resumedAnyway{false};
-    std::thread resume([&] {
-        for (int waited = 0; !done && waited < kResumeAnywayMs; waited += 50)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (done)
-            return;
-        resumedAnyway = true;
-        {
-            const QSqlDatabase own = db::Connection::forThread(locator);
-            db::Execute(own, QStringLiteral("SET synchronous_commit = local"));
-            servertest::HoldSynchronousCommits(own, false, false);
-        }
-        db::Connection::closeAllForThread();
-    });
-    const auto finish = qScopeGuard([&] {
-        done = true;
-        resume.join();
-    });
-
-    // Yes to the change and to the stop, No to the copy.
     QStringList said;
-    const MessageBoxHandler previous = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
-        said << r.text;
-        if (r.buttons == MB_OK)
-            return IDOK;
-        return r.text.startsWith(QStringLiteral("Хотите ли Вы сделать копию")) ? IDNO : IDYES;
-    });
-    const auto answered = qScopeGuard([&] { SetMessageBoxHandler(previous); });
     bool escaped = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* progress = qobject_cast<CChgRepPerDlg*>(QApplication::activeModalWidget());
-        if (!escaped && progress && HeldCommits() > 0) {
-            escaped = true;
-            QTest::keyClick(progress, Qt::Key_Escape);
-        }
-    });
-    poll.start(20);
-    const int result = ChangeReportingMonth(doc, nullptr, mover);
-    poll.stop();
+    const int result = ChangeTheMonthStoppingItsHeldCommit(said, escaped);
     ASSERT_TRUE(escaped) << "the server never held the change's COMMIT: " << said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(result, -1);
     ASSERT_FALSE(WriteInDoubt(base()).isEmpty()) << said.join(QLatin1Char('|')).toStdString();
-    {
-        // The setting reset on a session that commits locally.
-        const QSqlDatabase db = Db(base());
-        db::Execute(db, QStringLiteral("SET synchronous_commit = local"));
-        db::Execute(db, QStringLiteral("ALTER DATABASE \"%1\" RESET synchronous_commit").arg(database));
-    }
+    AskForLocalCommitsAgain(database);
 
     servertest::Slowness slowness;
     QElapsedTimer took;
@@ -678,27 +729,13 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsClosedAndOpe
     // Opened again while the server still holds the COMMITs: refused in time.
     slowness.restart();
     took.restart();
-    try {
-        OpenBase(base());
-        LoadAll(base());
-        ADD_FAILURE() << "opened while the server holds the change's COMMIT";
-        CloseBase(base());
-    } catch (const db::DbError& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("не подтверждает запись: он ждет ответа "
-                                                                        "резервного сервера")))
-            << e.what();
-    }
+    ExpectTheOpeningRefusedWhileCommitsAreHeld();
     EXPECT_TRUE(slowness.within("the opening while held", took.elapsed(), kStopLimitMs));
-    EXPECT_FALSE(resumedAnyway) << kWaitedForTheServer;
+    EXPECT_FALSE(resume.resumedAnyway) << kWaitedForTheServer;
 
     // The server confirms COMMITs again: the next opening takes the base, in
     // the month the change made.
-    {
-        const QSqlDatabase own = db::Connection::forThread(locator);
-        ASSERT_TRUE(servertest::HoldSynchronousCommits(own, false, false));
-        ASSERT_TRUE(servertest::OnlyIdleSessionsAreLeft(own));
-        db::Connection::closeForThread(locator);
-    }
+    LetTheHeldCommitsGo(locator);
     slowness.restart();
     took.restart();
     EXPECT_NO_THROW({

@@ -173,7 +173,8 @@ TEST(Settlement, TheIncomeTaxTakesAtMostHalfOfTheFinalPayment)
 // the order of the places; a place out of its range and no origin have none. The records of
 // entered rows, loans and writs stand where the run first kept them (1, 100,
 // 110), so that a month stored then reads the same; the standing
-// deductions' rest, recorded for the next month, has one of its own (82).
+// deductions' rest, recorded for the next month, has one of its own (82), and
+// so has the entered deductions' (86).
 TEST(Settlement, ARowsRecordNamesItsOriginAndPlace)
 {
     const struct {
@@ -181,7 +182,7 @@ TEST(Settlement, ARowsRecordNamesItsOriginAndPlace)
         int places, first;
     } origins[] = {
         {RowOrigin::Entered, 60, 1}, {RowOrigin::Permanent, 21, 61}, {RowOrigin::StandingDebt, 1, 82},
-        {RowOrigin::WritArrears, 3, 83},
+        {RowOrigin::WritArrears, 3, 83}, {RowOrigin::EnteredDebt, 1, 86},
         {RowOrigin::Loan, 4, 100},   {RowOrigin::Writ, 3, 110},      {RowOrigin::Transfer, 1, 113},
         {RowOrigin::Tax, 1, 114},    {RowOrigin::Advance, 1, 115},   {RowOrigin::Computed, 1, 127},
     };
@@ -245,6 +246,7 @@ TEST(Settlement, ARowsClaimIsAskedOfItsOrigin)
         {RowOrigin::Advance, 901, none},
         {RowOrigin::Computed, 905, none},
         {RowOrigin::StandingDebt, 915, none},
+        {RowOrigin::EnteredDebt, 915, none},
         {RowOrigin::None, 911, none},
     };
     for (const auto& c : cases) {

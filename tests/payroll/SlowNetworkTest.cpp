@@ -3,17 +3,21 @@
 // whose server is in another town reaches it (run by tools/test.sh against a
 // throw-away cluster; skipped without one). The opening, the month's
 // calculation and the month change, each on its thread as the program runs
-// it, end without a lost connection, and the base holds the new month.
+// it, end without a lost connection, and the base holds the new month; a
+// print cut by the line says that the report was not made.
 #include "infobase/InfoBaseDb.h"
 #include "payroll/CalcThread.h"
 #include "payroll/MonthChange.h"
 #include "platform/Db.h"
 #include "platform/DbServerWork.h"
 #include "platform/DbTestHooks.h"
+#include "platform/TaskThread.h"
+#include "print/PayrollPrintRuns.h"
 #include "support/DelayingProxy.h"
 #include "support/DemoDocument.h"
 #include "support/OnAWorker.h"
 #include "support/TableRows.h"
+#include "values/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +109,52 @@ TEST_F(SlowNetwork, OnceACutLineIsBackTheNextCalculationAndMonthChangeGoThrough)
     infobase::CloseBase(base());
     ASSERT_NO_FATAL_FAILURE(testsupport::OpenDemoBase(doc, folder));
     EXPECT_EQ(base().config.tekMes, kMay2011);
+}
+
+// A print whose reading of the base the line cuts (the proxy ends every
+// connection before the run's first reading statement) says that the report
+// was not made and that the line was cut, nothing of changes not saved (it
+// made none) and no server's name; once the line is back the same print
+// reads the base again (what it makes of the month is the print tests').
+TEST_F(SlowNetwork, APrintCutByTheLineSaysTheReportWasNotMade)
+{
+    const QString folder = base().workFolder;
+    servertest::DelayingProxy proxy(qEnvironmentVariable("KALVOR_TEST_SERVER"), 25);
+    ASSERT_NE(proxy.port(), 0) << "the delaying proxy did not start";
+    infobase::CloseBase(base());
+    proxy.use();
+    ASSERT_NO_FATAL_FAILURE(testsupport::OpenDemoBase(doc, folder));
+    print::PrintLicschetParams accounts;
+    accounts.document = &doc;
+    print::PrintRaschVedParams settlement;
+    settlement.document = &doc;
+    print::PrintPlatVedParams statement;
+    statement.document = &doc;
+    struct Row {
+        const char* print;
+        std::function<platform::TaskOutcome(platform::TaskContext&)> run;
+    };
+    const Row rows[] = {
+        {"the personal accounts",
+         [&](platform::TaskContext& c) { return print::PrintLicschetThreadProc(c, accounts); }},
+        {"the settlement statement",
+         [&](platform::TaskContext& c) { return print::PrintRaschVedThreadProc(c, settlement); }},
+        {"the pay statement", [&](platform::TaskContext& c) { return print::PrintPlatVedThreadProc(c, statement); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.print);
+        db::CallBeforeStatement(QStringLiteral("SELECT"), 1, [&] { proxy.cut(); });
+        platform::TaskOutcome cut;
+        OnAWorker([&] { cut = platform::TaskThread::runHere(row.run); });
+        db::CallBeforeStatement(QString(), 0, {});
+        EXPECT_EQ(cut.result, platform::TASK_FAILED);
+        EXPECT_EQ(cut.message, QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nОтчет не сформирован.\nСвязь с сервером базы данных "
+                                              "прервана."));
+        ASSERT_TRUE(proxy.back());
+        platform::TaskOutcome again;
+        OnAWorker([&] { again = platform::TaskThread::runHere(row.run); });
+        EXPECT_NE(again.result, platform::TASK_FAILED) << again.message.toStdString();
+    }
 }
 
 #endif

@@ -232,7 +232,10 @@ TEST_F(UiPersonalAccount, StepsThroughStoredRowsAndRefusesUnknownNumbers)
 // A row of a later month (the standing deductions' rest the run recorded
 // as the next month's debt, 915 of 3,300.00) is listed with its month, but is
 // none of the month's money: the totals are those of the month's rows, and
-// the 3,300.00 is not among what was deducted.
+// the 3,300.00 is not among what was deducted. So is what a percent writ in
+// the first place could not take of the month (5,763.75 of 912, recorded by
+// the run), listed by its own name, "Не удержано по и/л 1", in the colour of
+// no deduction.
 TEST_F(UiPersonalAccount, ARowOfALaterMonthIsListedButNotCounted)
 {
     AccrualRow debt;
@@ -241,6 +244,12 @@ TEST_F(UiPersonalAccount, ARowOfALaterMonthIsListedButNotCounted)
     debt.mes = 12;
     debt.hrRest = 82;
     fx.records[std::size_t(slot(0) - 1)].rows[60] = debt;
+    AccrualRow shortfall;
+    shortfall.kod = 912;
+    shortfall.sum = 576'375;
+    shortfall.mes = 11;
+    shortfall.hrRest = u16(OriginTag(RowOrigin::WritShortfall, 0));
+    fx.records[std::size_t(slot(0) - 1)].rows[61] = shortfall;
     payrolltest::SaveFixtureToBase(base(), fx);
     LoadAll(base());
     CCalcLicSchetView* view = Open(32840);
@@ -251,8 +260,18 @@ TEST_F(UiPersonalAccount, ARowOfALaterMonthIsListedButNotCounted)
     EXPECT_EQ(Shown(dlg), Expected(rows));
     EXPECT_TRUE(Shown(dlg).contains(PersonalAccountRowTexts(debt, doc).value(1) + QLatin1Char(' ') +
                                     PersonalAccountRowTexts(debt, doc).value(3)));
+    CFldHlpGridCtrl* grid = dlg->Grid();
+    int shown = 0;
+    for (int row = 1; row < grid->GetRowCount(); ++row)
+        if (grid->GetItemText(row, 0) == QStringLiteral("Не удержано по и/л 1")) {
+            ++shown;
+            EXPECT_EQ(grid->GetItemText(row, 1), QStringLiteral("912"));
+            EXPECT_EQ(grid->GetItemText(row, 3), QStringLiteral("5763.75"));
+        }
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(IsPersonalAccountDeduction(shortfall));
     const MonthMoney month = MonthMoneyOf(rows.data(), 60);
-    EXPECT_EQ(MonthMoneyOf(rows.data(), int(rows.size())).deducted - month.deducted, 330'000);
+    EXPECT_EQ(MonthMoneyOf(rows.data(), int(rows.size())).deducted - month.deducted, 330'000 + 576'375);
     EXPECT_EQ(ScreenText(dlg, QStringLiteral("Удержано")), FormatFixed(month.deducted / 100, 2));
     EXPECT_EQ(ScreenText(dlg, QStringLiteral("К выдаче")), FormatFixed(month.net() / 100, 2));
 }

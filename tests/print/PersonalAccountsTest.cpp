@@ -14,6 +14,7 @@
 #include "PersonalAccountTestDoc.h"
 #include "infobase/InfoBaseDb.h"
 #include "payroll/IncomeTax.h"
+#include "payroll/Settlement.h"
 #include "platform/CodePage.h"
 #include "platform/DocumentOpener.h"
 #include "platform/TaskThread.h"
@@ -238,6 +239,44 @@ TEST_F(PersonalAccounts, FiguresFollowIncomeByMonths)
     rec.rows[60].mes = 5;
     doc.infoBase.swap.writeSlot(slot, rec);
     EXPECT_DOUBLE_EQ(account(0).payout, 4'062'500 - 1'822'600);
+}
+
+// What a percent writ could not take of April (the run's row of origin
+// WritShortfall among the rows of later months, 5,763.75 of 912 for the writ
+// in the first place) is a line of its own after the deduction total: "Не
+// удержано по и/л 1" with the sum, counted in no total, so the accruals, the
+// deductions and the amount to pay are those of the account without it, one
+// line more in the page-fit estimate. A shortfall of another month is not
+// shown.
+TEST_F(PersonalAccounts, AWritsShortfallIsALineAfterTheDeductionTotal)
+{
+    build(0);
+    const PersonalAccount plain = account(0);
+    EmployeeRecord record = doc.infoBase.current;
+    AccrualRow shortfall = MonthRow(912, 5'763.75);
+    shortfall.hrRest = u16(OriginTag(RowOrigin::WritShortfall, 0));
+    record.rows[60] = shortfall;
+    AccrualRow ofMarch = shortfall;
+    ofMarch.mes = 3;
+    record.rows[61] = ofMarch;
+    doc.infoBase.swap.writeSlot(doc.infoBase.list[0].slot, record);
+    const PersonalAccount shown = account(0);
+    ASSERT_EQ(shown.lines.size(), plain.lines.size() + 1);
+    EXPECT_EQ(shown.lines[plain.lines.size() - 1].kind, AccountLine::DeductionTotal);
+    const AccountLine& line = shown.lines.back();
+    EXPECT_EQ(line.kind, AccountLine::Row);
+    EXPECT_EQ(line.month, 4);
+    EXPECT_EQ(line.code, 912);
+    EXPECT_EQ(line.name, cp("Не удержано по и/л 1"));
+    EXPECT_EQ(line.amount, 576'375);
+    EXPECT_EQ(shown.accruals, plain.accruals);
+    EXPECT_EQ(shown.deductions, plain.deductions);
+    EXPECT_EQ(shown.payout, plain.payout);
+    EXPECT_EQ(shown.linesNeeded, plain.linesNeeded + 1);
+
+    ASSERT_EQ(print(AccountText), 0);
+    EXPECT_TRUE(ReadFile(path("kalvor.typ"))
+                    .contains(cp("|  4    912   Не удержано по и/л 1        5763.75            |")));
 }
 
 TEST_F(PersonalAccounts, TemplatesGetTheAccountsValuesInTheirOrder)

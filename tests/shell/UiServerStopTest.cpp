@@ -421,12 +421,13 @@ TEST_F(ServerStop, AStopEndsTheRestoresRowCopyWhileTheServerHangs)
         servertest::kHelperReadyMs));
 }
 
-// The copy before the month change: Esc while pg_dump waits on the hung
-// server ends the dialog at once as a stopped copy, and no copy is left.
+// The copy before the month change: Esc while the copy's read of the base
+// waits on the hung server ends the dialog at once as a stopped copy, and no
+// copy is left.
 TEST_F(ServerStop, EscStopsTheMonthChangesCopyWhileTheServerHangs)
 {
     HangingServer hanging(server);
-    ASSERT_TRUE(hanging.installHangingTools());
+    db::CallBeforeStatement(QStringLiteral("FROM dbo.konst"), 1, [&] { hanging.hang(); });
     ArchiveJob job;
     job.baseFile = db::ServerBaseLocator(stopperBase);
     job.workFolder = folder;
@@ -456,6 +457,7 @@ TEST_F(ServerStop, EscStopsTheMonthChangesCopyWhileTheServerHangs)
     const int result = dlg.DoModal();
     const qint64 stopMs = sinceStop.elapsed();
     hanging.resume();
+    db::CallBeforeStatement(QString(), 0, {});
     ASSERT_TRUE(escaped) << "the server never hung";
     EXPECT_FALSE(resumedAnyway) << "the copy ended only once the server resumed: the program waited on the server";
     EXPECT_TRUE(slowness.within("the stop", stopMs, kStopLimitMs));
@@ -465,10 +467,10 @@ TEST_F(ServerStop, EscStopsTheMonthChangesCopyWhileTheServerHangs)
     EXPECT_FALSE(QFileInfo::exists(job.archiveFolder + QStringLiteral(".tmp")));
 }
 
-// The month change's copy cut by the line while pg_dump reads the base (the
-// line 50 ms each way, the proxy cut once the copy has begun): said as the
-// copy of the base not made and the line lost, in the program's words alone
-// (no path, no statement, nothing the tool said), and nothing of it stays.
+// The month change's copy cut by the line as it reads the base (the line
+// 50 ms each way, the proxy cut just before the copy's reads go): said as
+// the copy of the base not made and the line lost, in the program's words
+// alone (no path, no statement), and nothing of it stays.
 TEST_F(ServerStop, AMonthChangesCopyCutByTheLineIsSaidInItsOwnWordsAndLeavesNoCopy)
 {
     servertest::DelayingProxy proxy(server, 50);
@@ -478,18 +480,17 @@ TEST_F(ServerStop, AMonthChangesCopyCutByTheLineIsSaidInItsOwnWordsAndLeavesNoCo
     job.baseFile = db::ServerBaseLocator(stopperBase);
     job.workFolder = folder;
     job.archiveFolder = folder + QStringLiteral("archive/stopper_2011_04");
-    const QString target = job.archiveFolder + QStringLiteral(".tmp/") + stopperBase + QStringLiteral(".dump");
+    bool cut = false;
+    db::CallBeforeStatement(QStringLiteral("FROM dbo.konst"), 1, [&] { cut = proxy.cut(); });
     QString why;
     std::atomic<int> made{1};
     std::thread copy([&] { made = MakeBaseArchive(job, &why); });
-    EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(target) || made != 1; }, servertest::kHelperReadyMs));
-    EXPECT_TRUE(proxy.cut());
     copy.join();
+    db::CallBeforeStatement(QString(), 0, {});
+    EXPECT_TRUE(cut) << "the copy never read the base";
     EXPECT_EQ(made, -1);
-    EXPECT_EQ(why, QStringLiteral("Копия базы данных %1 не сделана.\nСвязь с сервером базы данных 127.0.0.1:%2 "
-                                  "прервана.")
-                       .arg(stopperBase)
-                       .arg(proxy.port()));
+    EXPECT_EQ(why, QStringLiteral("Копия базы данных %1 не сделана.\nСвязь с сервером базы данных прервана.")
+                       .arg(stopperBase));
     EXPECT_FALSE(QFileInfo::exists(job.archiveFolder));
     EXPECT_FALSE(QFileInfo::exists(job.archiveFolder + QStringLiteral(".tmp")));
 }

@@ -83,7 +83,6 @@ protected:
         };
     }
 
-
     // First start with an unknown name: Yes goes on, the main panel's command
     // creates the base, and the name and the window go back to the file.
     void CreateTheBaseFromTheMainPanel(MessageRecorder& boxes)
@@ -134,7 +133,6 @@ protected:
         EXPECT_TRUE(written.contains(QStringLiteral("WndCX=860\n")));
         EXPECT_TRUE(written.contains(QStringLiteral("WndCY=580\n")));
         EXPECT_TRUE(written.contains(QStringLiteral("path=%1\n").arg(folder)));
-
     }
 
     // Next start: the name offered, the empty password lets the user in, and
@@ -558,7 +556,10 @@ TEST_F(UiStartup, OnAServerACopyWhoseRowsTheServerRefusesIsSaidByWhatTheTableHol
     EXPECT_TRUE(said.startsWith(QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nБаза данных refused не восстановлена.\nНе записаны "
                                                "строки: справочник цехов.\nБаза данных отказала в записи: ")))
         << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("седьмой"))) << said.toStdString(); // the server's line names the value
+    // The server's own line (naming the value, in English) goes to the log;
+    // the user reads what was refused in the program's words.
+    EXPECT_TRUE(said.contains(QStringLiteral("значение, которое база данных не принимает"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("invalid"))) << said.toStdString();
     EXPECT_TRUE(kalvor::testsupport::SaysNoStatement(said)) << said.toStdString();
     EXPECT_FALSE(kalvor::db::ServerBaseExists(QStringLiteral("refused")));
     kalvor::db::UseServer({});
@@ -604,8 +605,8 @@ TEST_F(UiStartup, OnAServerMakingAndRestoringABaseDropsNoOtherBase)
         const BaseFailure made = service.Create(name);
         EXPECT_FALSE(made.failed) << (made.message + QLatin1Char(' ') + made.description).toStdString();
         ASSERT_TRUE(ib::BaseExists(folder, name));
-        const QString dump = folder + name + QStringLiteral(".dump");
-        db::BackupFileTo(db::ServerBaseLocator(name), dump);
+        const QString dump = folder + name + QStringLiteral(".sqlite");
+        ib::CopyBaseTo(db::ServerBaseLocator(name), dump);
         ib::DeleteBase(folder, name);
         const BaseFailure restored = service.Restore(name, dump);
         EXPECT_FALSE(restored.failed) << restored.message.toStdString();

@@ -247,6 +247,7 @@ TEST(Messages, TheServersFailuresAreSaidInRussianAloneOnEveryPath)
         return db::DbError(code, message, QStringLiteral("127.0.0.1:54064: card"), QStringLiteral("Kalvor.Db"));
     };
     const QString book = QStringLiteral("Справочник \"Цеха\"");
+    const QString refused = header + notSaved + QStringLiteral("\nБаза данных отказала в записи: ");
     const std::vector<Row> rows = {
         {"a card's save, the line lost", error(db::E_DB_CONNECTION_LOST, lost),
          SaveFailedWhat(error(db::E_DB_CONNECTION_LOST, lost), card, notSaved),
@@ -277,20 +278,56 @@ TEST(Messages, TheServersFailuresAreSaidInRussianAloneOnEveryPath)
          db::DbError(db::E_DB_NO_RIGHT, noRight, QString(), QStringLiteral("Kalvor.Db"),
                      QStringLiteral("SELECT token FROM dbo.lock_h WHERE id = 1")),
          QString(), header + noRight},
+        {"a card's save, a right on the base's tables missing",
+         db::DbError(db::E_DB_NO_RIGHT, noRight, QString(), QStringLiteral("Kalvor.Db"),
+                     QStringLiteral("UPDATE dbo.konst SET fio = $1 WHERE id = $2")),
+         notSaved, header + notSaved + QLatin1Char('\n') + noRight},
         {"the restore's tool failed",
          db::DbError(db::E_DB_FAIL, toolFailed, QStringLiteral("pg_restore: error: could not execute query: ERROR:  x"),
                      QStringLiteral("Kalvor.Db")),
          QStringLiteral("База данных demo не восстановлена."),
          header + QStringLiteral("База данных demo не восстановлена.\n") + toolFailed},
-        {"a write refused by the server",
-         db::DbError(db::E_DB_ENGINE | 19, QStringLiteral("Ошибка сервера базы данных 127.0.0.1:54064"),
-                     QStringLiteral("ERROR:  null value in column \"rec\" violates not-null constraint"),
-                     QStringLiteral("Kalvor.Db")),
+        // A write the server refused: what was refused for, by the server's
+        // SQLSTATE, in the program's words; the server's English to the log.
+        {"a write refused by the server: a value missing",
+         db::ServerRefusal(QStringLiteral("23502"),
+                           QStringLiteral("ERROR:  null value in column \"rec\" violates not-null constraint"),
+                           QStringLiteral("INSERT INTO dbo.konst (rec) VALUES (NULL)")),
+         notSaved, refused + QStringLiteral("не заполнено значение, обязательное в базе данных"), false},
+        {"a write refused by the server: a duplicate",
+         db::ServerRefusal(QStringLiteral("23505"),
+                           QStringLiteral("ERROR:  duplicate key value violates unique constraint \"konst_pkey\"\n"
+                                          "DETAIL:  Key (id)=(7) already exists.")),
+         notSaved, refused + QStringLiteral("такая запись в базе данных уже есть (ее ключ повторяется)"), false},
+        {"a write refused by the server: a check violated",
+         db::ServerRefusal(QStringLiteral("23514"),
+                           QStringLiteral("ERROR:  new row for relation \"konst\" violates check constraint "
+                                          "\"konst_rec_check\"")),
+         notSaved, refused + QStringLiteral("значение не прошло проверку, заданную в базе данных"), false},
+        {"a write refused by the server: a key another row needs",
+         db::ServerRefusal(QStringLiteral("23503"),
+                           QStringLiteral("ERROR:  insert or update on table \"war\" violates foreign key constraint")),
          notSaved,
-         header + notSaved +
-             QStringLiteral("\nБаза данных отказала в записи: null value in column \"rec\" violates not-null "
-                            "constraint"),
+         refused + QStringLiteral("запись ссылается на данные, которых в базе данных нет, или на нее ссылаются "
+                                  "другие записи"),
          false},
+        {"a write refused by the server: a full disk",
+         db::ServerRefusal(QStringLiteral("53100"),
+                           QStringLiteral("ERROR:  could not extend file \"base/16384/16385\": No space left on "
+                                          "device")),
+         notSaved, refused + QStringLiteral("на диске сервера базы данных нет места"), false},
+        {"a write refused by the server: a value too long",
+         db::ServerRefusal(QStringLiteral("22001"),
+                           QStringLiteral("ERROR:  value too long for type character varying(40)")),
+         notSaved, refused + QStringLiteral("значение длиннее, чем допускает база данных"), false},
+        {"a write refused by the server for a reason it alone knows",
+         db::ServerRefusal(QStringLiteral("F0000"), QStringLiteral("ERROR:  configuration file error")), notSaved,
+         refused + QStringLiteral("сервер базы данных не выполнил запись; его сообщение записано в файл console.log"),
+         false},
+        // A trigger of the firm's says its own words, written for the user.
+        {"a write refused by a trigger",
+         db::ServerRefusal(QStringLiteral("P0001"), QStringLiteral("ERROR:  Цех 7 закрыт приказом директора")),
+         notSaved, refused + QStringLiteral("Цех 7 закрыт приказом директора"), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);

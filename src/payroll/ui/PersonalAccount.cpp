@@ -34,7 +34,8 @@ QStringList PersonalAccountRowTexts(const AccrualRow& row, const PayrollDoc& doc
 {
     const PayKind* kind = PayKindOf(doc, row.kod);
     const bool noHours = row.hr == 0 && row.min == 0;
-    return {kind ? kind->name : QString(),
+    const QString shortfall = ShortfallName(row);
+    return {!shortfall.isEmpty() ? shortfall : kind ? kind->name : QString(),
             NumberOrEmpty(row.kod),
             NumberOrEmpty(row.mes),
             row.kod == kCodeUnpaid ? QString() : FormatMoney(row.sum),

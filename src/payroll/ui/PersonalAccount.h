@@ -4,6 +4,7 @@
 // recompute of one employee that the quick command asks for.
 #include "infobase/PayKindCodes.h"
 #include "payroll/PayrollDocument.h"
+#include "payroll/Settlement.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,12 +17,17 @@ namespace kalvor {
 inline constexpr unsigned kPersonalAccountDeductionColour = 0x0080FF;
 inline constexpr int kPersonalAccountColumns = 6;
 
-// Kind name (empty when the code is not in the table), code, month, sum
+// Kind name (empty when the code is not in the table; a percent writ's
+// shortfall by its own, ShortfallName), code, month, sum
 // ("%.2f", never for code 600), days and hours "%d,%d" of hours and minutes;
 // zeros empty.
 QStringList PersonalAccountRowTexts(const infobase::AccrualRow& row, const PayrollDoc& doc);
-// True for the rows from code 700 on, which the account shows in orange.
-inline bool IsPersonalAccountDeduction(const infobase::AccrualRow& row) { return !IsAccrualCode(row.kod); }
+// True for the rows from code 700 on, which the account shows in orange; a
+// percent writ's shortfall (ShortfallName) deducts nothing and is none.
+inline bool IsPersonalAccountDeduction(const infobase::AccrualRow& row)
+{
+    return !IsAccrualCode(row.kod) && ShortfallWritOf(row) == 0;
+}
 
 // Recomputes and stores the month of the employee with this personnel number
 // as the calculation run does: his record goes into the swap work file, the

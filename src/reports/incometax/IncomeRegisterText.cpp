@@ -12,7 +12,10 @@ namespace kalvor::reports {
 
 namespace {
 
-constexpr int kWidth = 94;
+// The old layout's width; the new one adds the column of the tax not withheld.
+constexpr int kOldWidth = 94;
+constexpr int kNotWithheldWidth = 11;
+constexpr int kNewWidth = kOldWidth + 1 + kNotWithheldWidth;
 constexpr int kOldLayoutBefore = 2005;
 constexpr int kHeadLines = 18;
 constexpr int kPageHeadLines = 6;
@@ -36,6 +39,7 @@ QByteArray AmountColumn(double kopecks, int width, int decimals)
 QByteArray IncomeColumn(double kopecks) { return AmountColumn(kopecks, 13, 2); }
 QByteArray TaxColumn(double kopecks) { return AmountColumn(kopecks, 12, 0); }
 QByteArray WithheldColumn(double kopecks) { return AmountColumn(kopecks, 11, 0); }
+QByteArray NotWithheldColumn(double kopecks) { return AmountColumn(kopecks, kNotWithheldWidth, 0); }
 
 QByteArray DashRun(int count) { return QByteArray(count, '-'); }
 
@@ -64,6 +68,7 @@ private:
     }
     QByteArray registerNumberLine() const;
     void columnHeads();
+    int width() const { return m_oldLayout ? kOldWidth : kNewWidth; }
     int pageLimit() const { return m_oldLayout ? 62 : (m_page == 1 ? 65 : 64); }
     int pageFill() const { return m_oldLayout ? 64 : 65; }
     void fillPage()
@@ -76,7 +81,11 @@ private:
     void breakPage();
     // The rule above a row, crossing the columns at their bars.
     QByteArray separator() const;
-    void row(const QByteArray& rateColumns, const QString& name, double income, double tax, double withheld);
+    // One certificate's line; the new layout adds the tax not withheld.
+    struct Amounts {
+        double income = 0, tax = 0, withheld = 0, notWithheld = 0;
+    };
+    void row(const QByteArray& rateColumns, const QString& name, const Amounts& amounts);
 
     const infobase::FirmInfo& m_firm;
     int m_year;
@@ -86,7 +95,7 @@ private:
     int m_lines = 0;
     int m_page = 1;
     qsizetype m_countAt = 0;
-    double m_income = 0, m_tax = 0, m_withheld = 0;
+    Amounts m_total;
     QByteArray m_text;
 };
 
@@ -99,13 +108,15 @@ QByteArray RegisterText::registerNumberLine() const
 
 void RegisterText::columnHeads()
 {
-    line(DashRun(kWidth));
+    line(DashRun(width()));
     if (m_oldLayout) {
         line(Cp(" N  |                      Ф И О                       | Общая сумма | Общ. сумма |Общ. сумма "));
         line(Cp("спр.|                                                  |   дохода    | нал.исчисл |нал.удерж. "));
     } else {
-        line(Cp(" N  |                     Ф И О                 |Ставка| Общая сумма | Общ. сумма |Общ. сумма "));
-        line(Cp("спр.|                                           |налога|   дохода    | нал.исчисл |нал.удерж. "));
+        line(Cp(" N  |                     Ф И О                 |Ставка| Общая сумма | Общ. сумма |Общ. сумма |"
+                "Общ. сумма "));
+        line(Cp("спр.|                                           |налога|   дохода    | нал.исчисл |нал.удерж. |"
+                "нал.не уд. "));
     }
 }
 
@@ -148,7 +159,7 @@ void RegisterText::writeHead()
 
 void RegisterText::breakPage()
 {
-    line(DashRun(kWidth));
+    line(DashRun(width()));
     ++m_lines;
     ++m_page;
     fillPage();
@@ -157,7 +168,7 @@ void RegisterText::breakPage()
             line();
         line(registerNumberLine() + Blanks(52) + Cp("стр. ") + QByteArray::number(m_page));
     } else {
-        line(Blanks(34 + 52) + Cp("стр. ") + QByteArray::number(m_page));
+        line(Blanks(width() - 8) + Cp("стр. ") + QByteArray::number(m_page));
     }
     columnHeads();
     m_lines = kPageHeadLines;
@@ -168,21 +179,25 @@ QByteArray RegisterText::separator() const
     // The name column of the new layout is 43 wide and the rate column's
     // 6 follow it, so the rule crosses each at its own bar.
     const QByteArray name = m_oldLayout ? DashRun(50) : DashRun(43) + '+' + DashRun(6);
-    return DashRun(4) + '+' + name + '+' + DashRun(13) + '+' + DashRun(12) + '+' + DashRun(11);
+    const QByteArray rule = DashRun(4) + '+' + name + '+' + DashRun(13) + '+' + DashRun(12) + '+' + DashRun(11);
+    return m_oldLayout ? rule : rule + '+' + DashRun(kNotWithheldWidth);
 }
 
-void RegisterText::row(const QByteArray& rateColumns, const QString& name, double income, double tax, double withheld)
+void RegisterText::row(const QByteArray& rateColumns, const QString& name, const Amounts& amounts)
 {
     line(separator());
     ++m_number;
     const QByteArray number = QByteArray::number(m_number).leftJustified(4, ' ');
     const int nameWidth = m_oldLayout ? 50 : 43;
-    line(number + '|' + FixedText(name, nameWidth) + rateColumns + IncomeColumn(income) + '|' + TaxColumn(tax) + '|' +
-         WithheldColumn(withheld));
+    const QByteArray columns =
+        IncomeColumn(amounts.income) + '|' + TaxColumn(amounts.tax) + '|' + WithheldColumn(amounts.withheld);
+    line(number + '|' + FixedText(name, nameWidth) + rateColumns + columns +
+         (m_oldLayout ? QByteArray() : '|' + NotWithheldColumn(amounts.notWithheld)));
     m_lines += 2;
-    m_income += income;
-    m_tax += tax;
-    m_withheld += withheld;
+    m_total.income += amounts.income;
+    m_total.tax += amounts.tax;
+    m_total.withheld += amounts.withheld;
+    m_total.notWithheld += amounts.notWithheld;
 }
 
 void RegisterText::writePerson(const RegisterPerson& person)
@@ -193,24 +208,26 @@ void RegisterText::writePerson(const RegisterPerson& person)
     if (m_lines >= pageLimit())
         breakPage();
     if (m_oldLayout) {
-        row("|", person.name, t.income(), t.tax(), t.tax());
+        row("|", person.name, {t.income(), t.tax(), t.tax()});
         return;
     }
     if (t.mainIncome != 0)
-        row(Cp("|  ") + (t.nonResident ? "30" : "13") + "  |", person.name, t.mainIncome, t.mainTax, t.mainWithheld);
+        row(Cp("|  ") + (t.nonResident ? "30" : "13") + "  |", person.name,
+            {t.mainIncome, t.mainTax, t.mainWithheld, t.mainNotWithheld()});
     if (t.income9 != 0)
-        row("|   9  |", person.name, t.income9, t.tax9, t.tax9);
+        row("|   9  |", person.name, {t.income9, t.tax9, t.tax9});
     if (t.income35 != 0)
-        row("|  35  |", person.name, t.income35, t.tax35, t.tax35);
+        row("|  35  |", person.name, {t.income35, t.tax35, t.tax35});
 }
 
 void RegisterText::writeEnd()
 {
     using infobase::FirmInfo;
-    line(DashRun(kWidth));
-    line(Cp("     Итого") + Blanks(46) + IncomeColumn(m_income) + ' ' + TaxColumn(m_tax) + ' ' +
-         WithheldColumn(m_withheld));
-    line(DashRun(kWidth));
+    line(DashRun(width()));
+    line(Cp("     Итого") + Blanks(46) + IncomeColumn(m_total.income) + ' ' + TaxColumn(m_total.tax) + ' ' +
+         WithheldColumn(m_total.withheld) +
+         (m_oldLayout ? QByteArray() : ' ' + NotWithheldColumn(m_total.notWithheld)));
+    line(DashRun(width()));
     m_lines += 2;
     if (m_lines >= kClosingLimit) {
         fillPage();
@@ -219,7 +236,7 @@ void RegisterText::writeEnd()
         if (m_oldLayout)
             line(registerNumberLine() + Blanks(52) + page);
         else
-            line(Blanks(86) + page);
+            line(Blanks(width() - 8) + page);
     }
     if (m_oldLayout) {
         line();

@@ -3,12 +3,15 @@
 // the certificates of a year: a 94-column text file (windows-1251, CR LF), one
 // numbered line per certificate with the person's name and the totals of
 // income, tax computed and tax withheld. Years before 2005 use the old layout;
-// from 2005 on a rate column is added and a person gets a line per rate.
+// from 2005 on a rate column is added, a person gets a line per rate, and the
+// tax not withheld has a column of its own (106 columns).
 #include "payroll/PayrollDocument.h"
 #include "reports/incometax/TaxRegister.h"
 
 #include <QByteArray>
 #include <QDate>
+
+#include <algorithm>
 
 #include <stop_token>
 
@@ -22,6 +25,9 @@ struct CertificateTotals {
     double income35 = 0, tax35 = 0; // 35 %
 
     double income() const { return mainIncome + income9 + income35; }
+    // The tax computed at the main rate and not withheld; the tax at 9 % and
+    // 35 % counts as withheld (nothing else is known of it).
+    double mainNotWithheld() const { return std::max(0.0, mainTax - mainWithheld); }
     double tax() const { return mainTax + tax9 + tax35; }
 };
 

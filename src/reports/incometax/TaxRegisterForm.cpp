@@ -9,6 +9,7 @@
 #include "values/RoundText.h"
 #include "values/Values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -22,8 +23,10 @@ namespace {
 
 // The month lengths of the month cells: February always has 28 days.
 constexpr std::array<int, 12> kMonthDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-// The first half's rows take at most this many lines; filler rows make up the rest.
-constexpr int kFirstHalfLines = 35;
+// The first half's lists take at most this many lines; filler rows make up
+// the rest, so that the second half starts at one place of its sheet (one line
+// less than the 35 before the row of the tax not withheld came in).
+constexpr int kFirstHalfLines = 34;
 // Names of the second half's rows: those of the first half plus this.
 constexpr int kSecondHalfOffset = 28;
 constexpr int kResidentDays = 183;
@@ -69,9 +72,30 @@ struct PageSeries {
     Series baseGrowth{}, group9Growth{}, group35Growth{};
     Series transferred{}; // the employee's shares, kopecks
     Series taxShown{}, withheldShare{};
+    // The tax not withheld at each month's end within the employee's period:
+    // the tax calculated less the tax withheld, both counted from the
+    // period's first month (the rows "Исчислено налога" and "Удержано налога"
+    // added up); the months outside the period hold 0.
+    Series notWithheld{};
+    double notWithheldAtEnd = 0;
     std::array<bool, 12> beforeNotice{};
     bool foreign = false; // status 2
 };
+
+// The tax not withheld at the end of each month of the period (months
+// first..last, 1-12): what was calculated and not withheld, counted from the
+// first month; a tax withheld beyond what was calculated (a return) leaves
+// nothing not withheld.
+void NotWithheldByMonth(PageSeries& s, int first, int last)
+{
+    double owed = 0;
+    for (int month = first; month <= last; ++month) {
+        const std::size_t m = std::size_t(month - 1);
+        owed += s.taxShown[m] - s.withheldShare[m];
+        s.notWithheld[m] = std::max(0.0, owed);
+    }
+    s.notWithheldAtEnd = s.notWithheld[std::size_t(last - 1)];
+}
 
 PageSeries SeriesOf(const RegisterMonths& months, const EmployeeHead& head, double propertyAmount, int status,
                     TransferShares& shares)
@@ -102,6 +126,7 @@ PageSeries SeriesOf(const RegisterMonths& months, const EmployeeHead& head, doub
         s.beforeNotice[m] =
             !notice.isNull() && QDate(year, int(m) + 1, 1) < QDate(notice.fullYear(), notice.month(), notice.day());
     }
+    NotWithheldByMonth(s, MonthKey::of(months.start).month(), MonthKey::of(months.end).month());
     return s;
 }
 
@@ -280,6 +305,14 @@ void AddTaxRows(QList<RegisterRow>& rows, const PageSeries& s, int half, int yea
         transfers.values << Roubles(Sum(s.transferred));
     rows << transfers << TaxRow(20, half, s.taxShown, year) << TaxRow(21, half, s.withheldShare, year);
 
+    // The tax not withheld at the month's end, whole roubles; the period's
+    // total is what is still not withheld at its end.
+    RegisterRow notWithheld{RowName(23 + half * kSecondHalfOffset), {}};
+    for (int m = half * 6; m < half * 6 + 6; ++m) notWithheld.values << Roubles(s.notWithheld[std::size_t(m)]);
+    if (half == 1)
+        notWithheld.values << Roubles(s.notWithheldAtEnd);
+    rows << notWithheld;
+
     RegisterRow orders{RowName(22 + half * kSecondHalfOffset), {}};
     for (int m = half * 6; m < half * 6 + 6; ++m)
         orders.values << (area.paymentOrder(m) == 0 ? QByteArray() : FormatFixed8(area.paymentOrder(m), 0));
@@ -338,15 +371,23 @@ QList<QByteArray> DeductionNoticeValues(PayrollDoc& doc, double propertyAmount)
                   << FixedText(head.imvichSprKodNO, 4);
 }
 
-// One tax block of the closing values.
-QList<QByteArray> TaxBlock(const infobase::IncomeMonthRow& total, double base, double rate, double transferredTotal,
-                           double ratioOfPeriod)
+// The tax on the incomes at 9 % and 35 % of the period, whole roubles.
+double TaxOnGroups(const infobase::IncomeMonthRow& total)
 {
-    const double onGroups = RoundRoubles(total.secondGroup * 0.09) + RoundRoubles(total.thirdGroup * 0.35);
+    return RoundRoubles(total.secondGroup * 0.09) + RoundRoubles(total.thirdGroup * 0.35);
+}
+
+// One tax block of the closing values: income, base, tax calculated,
+// withheld, not withheld, transferred, withheld by the ratio of the transfer.
+QList<QByteArray> TaxBlock(const infobase::IncomeMonthRow& total, double base, double rate, double notWithheld,
+                           double transferredTotal, double ratioOfPeriod)
+{
+    const double onGroups = TaxOnGroups(total);
     return {Money(total.taxable),
             Money(base),
             Roubles(RoundRoubles(base * rate)),
             Roubles(RoundRoubles(total.taxWithheld) - onGroups),
+            Roubles(notWithheld),
             Roubles(transferredTotal),
             Roubles(RoundRoubles(ratioOfPeriod * total.taxWithheld) - onGroups)};
 }
@@ -357,19 +398,24 @@ QList<QByteArray> ClosingValues(const PayrollDoc& doc, const RegisterMonths& mon
     const infobase::IncomeMonthRow& total = months.total();
     const double rate = s.foreign ? 0.30 : 0.13;
     const double transferred = Sum(s.transferred);
-    const QList<QByteArray> zeros(5, "0");
-    const QList<QByteArray> reduced = TaxBlock(total, total.base - propertyAmount, rate, transferred, ratioOfPeriod);
+    const QList<QByteArray> zeros(6, "0");
+    // What the period calculated and did not withhold, the property deduction
+    // taken; the line without it states the same tax not withheld.
+    const double reducedBase = total.base - propertyAmount;
+    const double notWithheld =
+        std::max(0.0, RoundRoubles(reducedBase * rate) - (RoundRoubles(total.taxWithheld) - TaxOnGroups(total)));
+    const QList<QByteArray> reduced = TaxBlock(total, reducedBase, rate, notWithheld, transferred, ratioOfPeriod);
     QList<QByteArray> values{Money(std::accumulate(total.deductions.begin(), total.deductions.end(), 0.0)),
                              Money(propertyAmount)};
-    // The 13 % and the 30 % lines have six cells each: the unused rate's line
-    // gets six zeros, so that a non-resident's figures stand in the 30 % line.
-    const QList<QByteArray> otherRate(6, "0");
+    // The 13 % and the 30 % lines have seven cells each: the unused rate's line
+    // gets seven zeros, so that a non-resident's figures stand in the 30 % line.
+    const QList<QByteArray> otherRate(7, "0");
     values << zeros;
     if (s.foreign)
         values << otherRate << reduced;
     else
         values << reduced << otherRate;
-    values << zeros << TaxBlock(total, total.base, rate, transferred, ratioOfPeriod);
+    values << zeros << TaxBlock(total, total.base, rate, notWithheld, transferred, ratioOfPeriod);
     values << QList<QByteArray>(6, QByteArray());
     char date[32];
     std::snprintf(date, sizeof date, "%2d.%s%*d.%4d", today.day(), today.month() < 10 ? "0" : "",

@@ -1,9 +1,9 @@
 #pragma once
 // The print form of the income-tax register, "registr-ndfl-2011": one page
 // per employee with his identity and tax status, his incomes by income code
-// and month, the deductions, the tax base, the tax calculated, withheld and
-// transferred, the property deduction, and a closing block signed by the
-// chief accountant.
+// and month, the deductions, the tax base, the tax calculated, withheld, not
+// withheld (at each month's end) and transferred, the property deduction, and
+// a closing block signed by the chief accountant.
 #include "reports/incometax/TaxRegister.h"
 
 #include <QByteArray>

@@ -4,7 +4,7 @@
 // the document, the worker first stores the configuration in the base, so that
 // the copy holds it as the program has it; the user-interface thread writes
 // nothing. The button "Остановить", Esc and the window's close stop the copy
-// (also a server's pg_dump whose server does not answer): the dialog ends as
+// (also a server's copy whose server does not answer): the dialog ends as
 // a failed copy once the worker has ended, and no copy is left.
 #pragma once
 

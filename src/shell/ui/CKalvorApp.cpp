@@ -370,8 +370,10 @@ bool CKalvorApp::CreateBase()
     return true;
 }
 
-// The base's copy in an archive folder: the base file, or also the server's
-// archive with a server (a base file's copy then fills a server base).
+// The base's copy in an archive folder: a base file (the month change's copy
+// of a base file or of a server base; with a server in use its rows fill a
+// server base), or also, with a server, the server's own archive that the
+// month change made of a server base before (pg_dump's).
 static QStringList BaseCopyPatterns()
 {
     if (kalvor::db::ServerInUse())

@@ -75,13 +75,13 @@ int MakeBaseArchive(const ArchiveJob& job, QString* error)
         return fail(why);
     };
     // The base: a snapshot through the engine, consistent even while the
-    // program's own connection has it open; a server base as the server's
-    // archive "<base>.dump".
-    const QString copyName = onServer ? kalvor::db::ServerDatabaseOf(job.baseFile) + QStringLiteral(".dump")
+    // program's own connection has it open; a server base as a base file
+    // "<base>.sqlite" of its rows, read in one snapshot of the server.
+    const QString copyName = onServer ? kalvor::db::ServerDatabaseOf(job.baseFile) + QStringLiteral(".sqlite")
                                       : QFileInfo(job.baseFile).fileName();
     const QString baseCopy = temp + QLatin1Char('/') + copyName;
     try {
-        kalvor::db::BackupFileTo(job.baseFile, baseCopy);
+        ib::CopyBaseTo(job.baseFile, baseCopy);
     } catch (const kalvor::db::DbError& e) {
         // A server's copy is said in the program's words alone, naming the
         // base not copied; the tool's own words are in the console log.

@@ -43,10 +43,11 @@ struct ArchiveJob {
 // appended when a copy of that month is already there).
 ArchiveJob ArchiveJobOfDocument(const CKalvorDoc& doc);
 
-// Makes the archive: a consistent copy of the base (SQLite backup, so also
-// while the base is open) and the reference files that exist, built in a
-// temporary folder and renamed when complete. Runs on any thread (its own
-// connection). Returns 0, or -1 with the reason in *error; nothing is left
-// behind on failure, nor when the calling worker is stopped (a server's
-// pg_dump then ends at once, whether the server answers or not).
+// Makes the archive: a consistent copy of the base (infobase::CopyBaseTo: a
+// base file, so also while the base is open; a server base's rows in one
+// snapshot) and the reference files that exist, built in a temporary folder
+// and renamed when complete. Runs on any thread (its own connection).
+// Returns 0, or -1 with the reason in *error; nothing is left behind on
+// failure, nor when the calling worker is stopped (a server's copy then ends
+// within the stop's bound, whether the server answers or not).
 int MakeBaseArchive(const ArchiveJob& job, QString* error = nullptr);

@@ -94,6 +94,10 @@ TEST(CertificateTotals, FromThePeriodRow)
     EXPECT_EQ(t.tax9, rub(90)); // 90.045 to whole roubles
     EXPECT_EQ(t.tax35, rub(700));
     EXPECT_EQ(t.mainWithheld, rub(11'000));
+    EXPECT_EQ(t.mainNotWithheld(), 0); // withheld beyond what was computed: nothing not withheld
+    CertificateTotals shortOfIt = t;
+    shortOfIt.mainWithheld = rub(7'400);
+    EXPECT_EQ(shortOfIt.mainNotWithheld(), rub(3'000)); // 10,400 - 7,400
     EXPECT_EQ(t.income(), rub(93'000.50));
 
     // Both flags and fewer than 183 days: the rate of 30 %.
@@ -143,6 +147,7 @@ TEST(IncomeRegisterTextNew, RateRowsPageBreaksAndCount)
     persons[0].totals.income35 = rub(2'000);
     persons[0].totals.tax35 = rub(700);
     persons[1].totals.nonResident = true;
+    persons[2].totals.mainWithheld = rub(1'000); // 2,603 computed: 1,603 not withheld
     const IncomeRegisterText text = BuildIncomeRegisterText(Firm(), 2011, QDate(2012, 3, 9), persons);
     EXPECT_EQ(text.certificates, 32); // rate rows, not persons
     const QList<QByteArray> lines = Lines(text.text);
@@ -151,25 +156,37 @@ TEST(IncomeRegisterTextNew, RateRowsPageBreaksAndCount)
                             cp("Смирнова Ольга Викторовна").leftJustified(46, ' '));
     EXPECT_EQ(lines[10], cp("Количество представленных документов: 32   "));
     // The rules cross the columns at their bars: the name column (43) and
-    // the rate column (6) each end at a '+'.
+    // the rate column (6) each end at a '+'; the tax not withheld (11) follows
+    // the tax withheld.
+    EXPECT_EQ(lines[12], cp(" N  |                     Ф И О                 |Ставка| Общая сумма | Общ. сумма |"
+                            "Общ. сумма |Общ. сумма "));
+    EXPECT_EQ(lines[13], cp("спр.|                                           |налога|   дохода    | нал.исчисл |"
+                            "нал.удерж. |нал.не уд. "));
     EXPECT_EQ(lines[14], "----+" + QByteArray(43, '-') + '+' + QByteArray(6, '-') + '+' + QByteArray(13, '-') + '+' +
-                             QByteArray(12, '-') + '+' + QByteArray(11, '-'));
+                             QByteArray(12, '-') + '+' + QByteArray(11, '-') + '+' + QByteArray(11, '-'));
     for (int i : {12, 13, 15}) EXPECT_EQ(Bars(lines[i]), Bars(lines[14])) << i;
-    EXPECT_EQ(lines[15],
-              "1   |" + cp("Работник 1").leftJustified(43, ' ') + "|  13  |     20001.00|        2601|       2601");
-    EXPECT_EQ(lines[17],
-              "2   |" + cp("Работник 1").leftJustified(43, ' ') + "|   9  |      1000.00|          90|         90");
-    EXPECT_EQ(lines[19].mid(48), "|  35  |      2000.00|         700|        700");
-    EXPECT_EQ(lines[21].mid(48), "|  30  |     20002.00|        2602|       2602");
-    for (int i = 11; i < 22; ++i) EXPECT_EQ(lines[i].size(), 94) << i;
+    // All his tax withheld: the column of the tax not withheld is blank.
+    EXPECT_EQ(lines[15], "1   |" + cp("Работник 1").leftJustified(43, ' ') +
+                             "|  13  |     20001.00|        2601|       2601|           ");
+    EXPECT_EQ(lines[17], "2   |" + cp("Работник 1").leftJustified(43, ' ') +
+                             "|   9  |      1000.00|          90|         90|           ");
+    EXPECT_EQ(lines[19].mid(48), "|  35  |      2000.00|         700|        700|           ");
+    EXPECT_EQ(lines[21].mid(48), "|  30  |     20002.00|        2602|       2602|           ");
+    EXPECT_EQ(lines[23].mid(48), "|  13  |     20003.00|        2603|       1000|       1603");
+    for (int i = 11; i < 24; ++i) EXPECT_EQ(lines[i].size(), 106) << i;
     // Counter 18 + 6 for the first person + 2 for each further one: the
     // 23rd person (certificate 25) opens page 2 once 65 is passed.
     EXPECT_TRUE(lines[61].startsWith("24  |")) << lines[61].toStdString();
-    EXPECT_EQ(lines[62], QByteArray(94, '-'));
-    EXPECT_EQ(lines[63], QByteArray(86, ' ') + cp("стр. 2"));
-    EXPECT_EQ(lines[64], QByteArray(94, '-'));
+    EXPECT_EQ(lines[62], QByteArray(106, '-'));
+    EXPECT_EQ(lines[63], QByteArray(98, ' ') + cp("стр. 2"));
+    EXPECT_EQ(lines[64], QByteArray(106, '-'));
     EXPECT_TRUE(lines[68].startsWith("25  |"));
-    EXPECT_TRUE(text.text.contains(cp("     Итого") + QByteArray(46, ' ')));
+    // The totals: 30 persons' 20,000.00 + n and 2,600 + n, person 1's 9 % and
+    // 35 % lines (1,000.00 and 2,000.00; 90 and 700): 603,465.00 income,
+    // 78,465 + 790 = 79,255 computed, less 1,603 = 77,652 withheld, and the
+    // 1,603 not withheld.
+    EXPECT_TRUE(text.text.contains(cp("     Итого") + QByteArray(46, ' ') +
+                                   "    603465.00        79255       77652        1603\r\n"));
     EXPECT_TRUE(text.text.endsWith(cp("Подпись работника налогового органа   ________________") + "\r\n"));
     EXPECT_EQ(text.text, readGolden(QStringLiteral("register-2011.txt"), text.text));
 }

@@ -5,6 +5,7 @@
 #include "reports/incometax/TaxRegisterForm.h"
 
 #include "infobase/InfoBaseDb.h"
+#include "payroll/MonthChange.h"
 #include "platform/CodePage.h"
 #include "platform/DocumentOpener.h"
 #include "platform/WorkingFolder.h"
@@ -175,5 +176,134 @@ TEST_F(TaxRegisterDemo, RegisterOfIncomeCertificatesOf2010OpensThroughThePrintCo
         codepage::toCp866(QStringLiteral("\r\nНалоговый агент: ООО \"Северная механика\"\r\n"))));
 }
 
+// The register's page of one employee (personnel number), built by the walk.
+RegisterPage PageOf(PayrollDoc& doc, int tabN)
+{
+    RegisterPageInput input;
+    EXPECT_EQ(RegisterPeriod(doc.infoBase.config, input.period), 0);
+    input.baseYear = doc.infoBase.config.reportingYear();
+    input.today = QDate(2011, 7, 1);
+    TransferShares shares(doc);
+    RegisterPage page;
+    EXPECT_EQ(WalkRegisterEmployees({}, ReportSelection{}, 0, doc,
+                                    [&](const RegisterEmployee& e) {
+                                        RegisterPage built;
+                                        const int result = BuildRegisterPage(doc, e.months, input, shares, built);
+                                        if (e.entry->tabN() == tabN)
+                                            page = built;
+                                        return result;
+                                    }),
+              GenrDone);
+    return page;
+}
+
+// The values of the page's row region `name` (the first half's or the second's).
+QList<QByteArray> RowValues(const RegisterPage& page, const QByteArray& name)
+{
+    for (const RegisterRow& row : page.rows)
+        if (row.name == name)
+            return row.values;
+    ADD_FAILURE() << name.toStdString();
+    return {};
+}
+
+// The line of the register of income certificates that names the person.
+QByteArray CertificateLine(const QByteArray& text, const char* name)
+{
+    for (const QByteArray& line : text.split('\n'))
+        if (line.contains(codepage::toCp1251(QString::fromUtf8(name))))
+            return line.endsWith('\r') ? line.chopped(1) : line;
+    ADD_FAILURE() << name;
+    return {};
+}
+
 } // namespace
+
+// April to June 2011 computed and changed by the program, 109 Зуева given a
+// permanent payment of 10,000.00 a month paid apart (code 6, "м/р" 1: a
+// payout 904 of it) and an advance of 15,000.00 in April, 6,000.00 from May.
+// By hand (13 %, her standard deduction spent by March's income):
+//   April: accrued 15,000.00 + 10,000.00 = 25,000.00, tax 3,250.00; the final
+//     payment 25,000.00 - 10,000.00 - 15,000.00 = 0.00 bears none of it:
+//     withheld 0, not withheld 3,250 at April's end;
+//   May: the same 25,000.00, tax 3,250.00; final payment 25,000.00 -
+//     10,000.00 - 6,000.00 = 9,000.00, at most half of it, 4,500.00, is
+//     withheld of the 3,250.00 + 3,250.00 due: 2,000 not withheld at May's end;
+//   June: 3,250.00 + 2,000.00 due, 4,500.00 withheld: 750 at June's end.
+// 113 Голубев from May is paid 1,500.00 a month apart (904) and nothing else:
+// 13 % x 1,500.00 = 195.00 a month is computed and never withheld, 195 not
+// withheld at May's end, 390 at June's. 101 Воронцов (salary 45,000.00) has
+// all his tax withheld: 0 not withheld in every month and for the period.
+TEST_F(TaxRegisterDemo, TaxNotWithheldAtEachMonthsEndAndForTheHalfYear)
+{
+    CInfoBase& base = doc.infoBase;
+    const int zueva = base.list[std::size_t(base.FindEmployee(109))].slot;
+    LoadEmployee(base, zueva);
+    PostDoplEntry& payment = base.current.postDopl.back();
+    ASSERT_TRUE(payment.isEmpty());
+    payment.kod = 6;
+    payment.sum = 1'000'000;
+    payment.mrp = 1;
+    SaveEmployeePostDopl(base, zueva);
+    base.avOf(zueva) = 1'500'000;
+    for (const int month : {4, 5, 6}) {
+        ASSERT_NO_FATAL_FAILURE(testsupport::ComputeAndStoreMonth(doc));
+        ASSERT_EQ(MoveEmployeesToNextMonth(MonthKey(2011, month + 1).value(), {}, doc), 1) << month;
+        base.avOf(zueva) = 600'000;
+    }
+    base.config.r_g = 111;
+    base.config.r_m1 = 1;
+    base.config.r_m2 = 6;
+
+    // 109: January and February (15,000.00 - 400.00) x 13 % = 1,898, March
+    // 1,950 (her 400.00 a month ends once the year's income passes 40,000.00),
+    // all withheld; then April to June as above. The half-year: 120,000.00 of
+    // income, 119,200.00 of base, 13 % of it 15,496 calculated, 15,496 - 750
+    // = 14,746 withheld, 750 not withheld.
+    const RegisterPage zuevaPage = PageOf(doc, 109);
+    EXPECT_EQ(RowValues(zuevaPage, "row20"),
+              (QList<QByteArray>{"1898", "31.01.2011", "1898", "28.02.2011", "1950", "31.03.2011", "3250", "30.04.2011",
+                                 "3250", "31.05.2011", "3250", "30.06.2011"}));
+    EXPECT_EQ(RowValues(zuevaPage, "row21"),
+              (QList<QByteArray>{"1898", "31.01.2011", "1898", "28.02.2011", "1950", "31.03.2011", "0", "---", "4500",
+                                 "31.05.2011", "4500", "30.06.2011"}));
+    EXPECT_EQ(RowValues(zuevaPage, "row23"), (QList<QByteArray>{"0", "0", "0", "3250", "2000", "750"}));
+    EXPECT_EQ(RowValues(zuevaPage, "row51"), (QList<QByteArray>{"0", "0", "0", "0", "0", "0", "750"}));
+    ASSERT_EQ(zuevaPage.closing.size(), 44);
+    EXPECT_EQ(zuevaPage.closing.mid(8, 7),
+              (QList<QByteArray>{"120000.00", "119200.00", "15496", "14746", "750", "14746", "14746"}));
+
+    // 113: May and June 195 calculated, nothing withheld (no date).
+    const RegisterPage golubevPage = PageOf(doc, 113);
+    EXPECT_EQ(RowValues(golubevPage, "row20").mid(8), (QList<QByteArray>{"195", "31.05.2011", "195", "30.06.2011"}));
+    EXPECT_EQ(RowValues(golubevPage, "row21").mid(8), (QList<QByteArray>{"0", "---", "0", "---"}));
+    EXPECT_EQ(RowValues(golubevPage, "row23"), (QList<QByteArray>{"0", "0", "0", "0", "195", "390"}));
+    EXPECT_EQ(RowValues(golubevPage, "row51"), (QList<QByteArray>{"0", "0", "0", "0", "0", "0", "390"}));
+    ASSERT_EQ(golubevPage.closing.size(), 44);
+    EXPECT_EQ(golubevPage.closing[12], "390");
+    EXPECT_EQ(golubevPage.closing[10].toInt() - golubevPage.closing[11].toInt(), 390);
+
+    // 101: 45,000.00 x 13 % = 5,850 a month calculated and withheld; six
+    // months 270,000.00 and 35,100.
+    const RegisterPage vorontsovPage = PageOf(doc, 101);
+    EXPECT_EQ(RowValues(vorontsovPage, "row23"), QList<QByteArray>(6, "0"));
+    EXPECT_EQ(RowValues(vorontsovPage, "row51"), QList<QByteArray>(7, "0"));
+    ASSERT_EQ(vorontsovPage.closing.size(), 44);
+    EXPECT_EQ(vorontsovPage.closing.mid(8, 5), (QList<QByteArray>{"270000.00", "270000.00", "35100", "35100", "0"}));
+
+    // The register of income certificates of the half-year: the same figures,
+    // the tax not withheld in its own column, blank for 101.
+    const QString path = doc.TypWorkFile();
+    ASSERT_EQ(PrintRegisterText({}, ReportSelection{}, path, 0, doc), 0);
+    const QByteArray text = readAll(path);
+    auto named = [](const char* name) { return codepage::toCp1251(QString::fromUtf8(name)).leftJustified(43, ' '); };
+    EXPECT_EQ(CertificateLine(text, "Зуева"),
+              "9   |" + named("Зуева Людмила Ивановна") + "|  13  |    120000.00|       15496|      14746|        750");
+    const QByteArray golubev = CertificateLine(text, "Голубев");
+    EXPECT_EQ(golubev.right(12), "|        390");
+    EXPECT_EQ(golubev.mid(70, 12).trimmed().toInt() - golubev.mid(83, 11).trimmed().toInt(), 390);
+    EXPECT_EQ(CertificateLine(text, "Воронцов"), "1   |" + named("Воронцов Андрей Викторович") +
+                                                     "|  13  |    270000.00|       35100|      35100|" +
+                                                     QByteArray(11, ' '));
+}
 #endif

@@ -184,15 +184,19 @@ TEST_F(TaxRegisterPageValues, RowsAndValuesFitTheTemplate)
     QList<QByteArray> names;
     for (const RegisterRow& row : page.rows) names << row.name;
     QList<QByteArray> expected{"row0", "row1"};
-    for (int n = 12; n <= 22; ++n) expected << "row" + QByteArray::number(n);
-    for (int filler = 0; filler < 33; ++filler) expected << "row24";
+    for (int n = 12; n <= 21; ++n) expected << "row" + QByteArray::number(n);
+    expected << "row23"
+             << "row22";
+    for (int filler = 0; filler < 32; ++filler) expected << "row24";
     expected << "row25"
              << "row26"
              << "row27"
              << "row28"
              << "row29";
-    for (int n = 40; n <= 50; ++n) expected << "row" + QByteArray::number(n);
-    expected << "row52";
+    for (int n = 40; n <= 49; ++n) expected << "row" + QByteArray::number(n);
+    expected << "row51"
+             << "row50"
+             << "row52";
     EXPECT_EQ(names, expected);
 
     // January of income code 2000, and the cells of a month without income.
@@ -205,21 +209,27 @@ TEST_F(TaxRegisterPageValues, RowsAndValuesFitTheTemplate)
     EXPECT_EQ(page.rows[9].values.mid(2, 2), (QList<QByteArray>{"4030", "---"}));
     EXPECT_EQ(page.rows[10].values.mid(0, 2), (QList<QByteArray>{"4030", "31.01.2011"}));
     EXPECT_EQ(page.rows[11].values.mid(0, 2), (QList<QByteArray>{"4030", "31.01.2011"}));
-    EXPECT_EQ(page.rows[12].values.mid(0, 2), (QList<QByteArray>{"17", ""}));
+    // All the tax withheld: nothing is left not withheld at any month's end.
+    EXPECT_EQ(page.rows[12].values, QList<QByteArray>(6, "0"));
+    EXPECT_EQ(page.rows[13].values.mid(0, 2), (QList<QByteArray>{"17", ""}));
     // The second half's code row carries the period total.
     EXPECT_EQ(page.rows[49].values.last(), "90000.00");
+    EXPECT_EQ(page.rows[49 + 12].values, QList<QByteArray>(7, "0"));
 
-    ASSERT_EQ(page.closing.size(), 39);
+    ASSERT_EQ(page.closing.size(), 44);
     EXPECT_EQ(page.closing.mid(0, 2), (QList<QByteArray>{"0.00", "0.00"}));
-    // The 13 % line: income, base, tax calculated, withheld, transferred, withheld by the ratio.
-    EXPECT_EQ(page.closing.mid(7, 6), (QList<QByteArray>{"93000.00", "93000.00", "12090", "12090", "12090", "12090"}));
-    EXPECT_EQ(page.closing.mid(13, 6), QList<QByteArray>(6, "0"));
-    EXPECT_EQ(page.closing.mid(36), (QList<QByteArray>{" 7.04.2011", cp("Главный бухгалтер"),
+    EXPECT_EQ(page.closing.mid(2, 6), QList<QByteArray>(6, "0")); // 9 %
+    // The 13 % line: income, base, tax calculated, withheld, not withheld,
+    // transferred, withheld by the ratio.
+    EXPECT_EQ(page.closing.mid(8, 7),
+              (QList<QByteArray>{"93000.00", "93000.00", "12090", "12090", "0", "12090", "12090"}));
+    EXPECT_EQ(page.closing.mid(15, 7), QList<QByteArray>(7, "0"));
+    EXPECT_EQ(page.closing.mid(41), (QList<QByteArray>{" 7.04.2011", cp("Главный бухгалтер"),
                                                        cp("Смирнова Ольга Викторовна").leftJustified(46, ' ')}));
 
     const TemplateSlots found = ReadTemplateSlots();
     EXPECT_EQ(found.head, 24);
-    EXPECT_EQ(found.closing, 39);
+    EXPECT_EQ(found.closing, 44);
     for (const RegisterRow& row : page.rows)
         EXPECT_EQ(row.values.size(), found.rows.value(row.name, -1)) << row.name.toStdString();
 }
@@ -233,9 +243,11 @@ TEST_F(TaxRegisterPageValues, NonResidentFiguresStandInThe30PercentLine)
     RegisterPage page;
     ASSERT_EQ(BuildRegisterPage(doc, &months, input, shares, page), 0);
     EXPECT_EQ(page.head[18], "2");
-    ASSERT_EQ(page.closing.size(), 39);
-    EXPECT_EQ(page.closing.mid(7, 6), QList<QByteArray>(6, "0"));
-    EXPECT_EQ(page.closing.mid(13, 3), (QList<QByteArray>{"93000.00", "93000.00", "27900"}));
+    ASSERT_EQ(page.closing.size(), 44);
+    EXPECT_EQ(page.closing.mid(8, 7), QList<QByteArray>(7, "0"));
+    // 30 % of 93,000.00 is 27,900.00; 12,090.00 was withheld (at 13 %), and
+    // 27,900 - 12,090 = 15,810.00 is not withheld.
+    EXPECT_EQ(page.closing.mid(15, 5), (QList<QByteArray>{"93000.00", "93000.00", "27900", "12090", "15810"}));
 
     // Without an income-tax table, or without income, the page has values 1-19 only.
     ASSERT_EQ(BuildRegisterPage(doc, nullptr, input, shares, page), 0);
@@ -247,4 +259,49 @@ TEST_F(TaxRegisterPageValues, NonResidentFiguresStandInThe30PercentLine)
     doc.infoBase.current.nalvich[0].kod = 999;
     months.rows[kRegisterTotalRow].deductions[0] = rub(400);
     EXPECT_EQ(BuildRegisterPage(doc, &months, input, shares, page), -31);
+}
+
+// March's tax, 13 % x 31,000.00 = 4,030.00, was not withheld (no payment was
+// left to withhold it from): the register states it calculated in March,
+// withheld in January and February only, not withheld 0 at the end of
+// January and February and 4,030 at the end of March, which is what the
+// quarter leaves not withheld: 12,090 calculated, 8,060 withheld, 4,030 not.
+// Then April withholds 2,000.00 of it with its own 4,030.00 (6,030.00): 2,030
+// still not withheld at April's end.
+TEST_F(TaxRegisterPageValues, TaxNotWithheldAtEachMonthsEndAndForThePeriod)
+{
+    months.rows[2].taxWithheld = 0;
+    months.rows[kRegisterTotalRow].taxWithheld = rub(8'060);
+    TransferShares shares(doc);
+    RegisterPage page;
+    ASSERT_EQ(BuildRegisterPage(doc, &months, input, shares, page), 0);
+    ASSERT_EQ(page.rows[10].name, "row20");
+    EXPECT_EQ(page.rows[10].values.mid(0, 6),
+              (QList<QByteArray>{"4030", "31.01.2011", "4030", "28.02.2011", "4030", "31.03.2011"}));
+    EXPECT_EQ(page.rows[11].values.mid(0, 6),
+              (QList<QByteArray>{"4030", "31.01.2011", "4030", "28.02.2011", "0", "---"}));
+    ASSERT_EQ(page.rows[12].name, "row23");
+    EXPECT_EQ(page.rows[12].values, (QList<QByteArray>{"0", "0", "4030", "0", "0", "0"}));
+    ASSERT_EQ(page.rows[61].name, "row51");
+    EXPECT_EQ(page.rows[61].values, (QList<QByteArray>{"0", "0", "0", "0", "0", "0", "4030"}));
+    EXPECT_EQ(page.closing.mid(8, 5), (QList<QByteArray>{"93000.00", "93000.00", "12090", "8060", "4030"}));
+    // The line without the property deduction states the same tax not withheld.
+    EXPECT_EQ(page.closing.mid(28, 5), (QList<QByteArray>{"93000.00", "93000.00", "12090", "8060", "4030"}));
+
+    months.end = MonthKey(2011, 4).value();
+    IncomeMonthRow& april = months.rows[3];
+    april = months.rows[0];
+    april.incomeCodes = {};
+    april.base = rub(124'000);
+    april.taxWithheld = rub(6'030);
+    months.rows[kRegisterTotalRow].taxWithheld = rub(14'090);
+    months.rows[kRegisterTotalRow].taxable = rub(124'000);
+    months.rows[kRegisterTotalRow].base = rub(124'000);
+    const RegisterPageInput fourMonths{{2011, 1, 4}, 2011, QDate(2011, 5, 7)};
+    ASSERT_EQ(BuildRegisterPage(doc, &months, fourMonths, shares, page), 0);
+    EXPECT_EQ(page.rows[11].values.mid(6, 2), (QList<QByteArray>{"6030", "30.04.2011"}));
+    EXPECT_EQ(page.rows[12].values, (QList<QByteArray>{"0", "0", "4030", "2030", "0", "0"}));
+    EXPECT_EQ(page.rows[61].values.last(), "2030");
+    // 13 % x 124,000.00 = 16,120 calculated, 14,090 withheld: 2,030 not.
+    EXPECT_EQ(page.closing.mid(8, 5), (QList<QByteArray>{"124000.00", "124000.00", "16120", "14090", "2030"}));
 }

@@ -58,7 +58,9 @@ int CountMarkedEmployees(const infobase::CInfoBase& base);
 
 // Runs a worker's work with the failures every generator thread handles
 // alike: a text exception (a read error of a builder) shown in an error box,
-// then TASK_DONE; a database error shown in its own box, then TASK_FAILED.
+// then TASK_DONE; a database error shown in its own box as a report's
+// ("Отчет не сформирован." and what became of the line, said as a read's),
+// then TASK_FAILED.
 platform::TaskOutcome RunGenrGuarded(platform::TaskContext& context,
                                      const std::function<platform::TaskOutcome()>& work);
 

@@ -1,4 +1,4 @@
-#include "payroll/MonthEarnings.h"
+#include "payroll/CardEarnings.h"
 
 #include "payroll/ScheduleNorm.h"
 #include "values/Values.h"
@@ -72,11 +72,11 @@ int PlannedMinutes(const PayrollDoc& doc, int schedule)
 
 CardPay CardPayOf(const infobase::EmployeeHead& head, const infobase::EmployeeAttributes& attributes)
 {
-    return {head.oklad,         head.nadbav,     head.tarifVrem.kopecks(), head.tarifSdel.kopecks(),
-            attributes.sistOpl, attributes.graph};
+    return {head.oklad,         head.nadbav,      head.tarifVrem.kopecks(), head.tarifSdel.kopecks(),
+            attributes.sistOpl, attributes.graph, head.stavka};
 }
 
-MonthEarnings MonthEarningsOf(const PayrollDoc& doc, const CardPay& card)
+CardEarnings CardEarningsOf(const PayrollDoc& doc, const CardPay& card)
 {
     const SystemPay& pay = SystemPayOf(card.paySystem);
     const double tariff = TariffOf(card, pay.tariff);
@@ -91,13 +91,13 @@ MonthEarnings MonthEarningsOf(const PayrollDoc& doc, const CardPay& card)
         words << QStringLiteral("заработка за плановое время месяца %1").arg(TariffWords(pay.tariff));
     if (!pay.salary && card.allowance > 0)
         words << QStringLiteral("надбавки");
-    double kopecks = card.allowance + (pay.salary ? card.salary : 0);
+    double full = card.allowance + (pay.salary ? card.salary : 0);
     if (hourly)
-        kopecks += std::round(tariff * PlannedMinutes(doc, card.schedule) / 60);
-    return {kopecks, words.join(QStringLiteral(" и "))};
+        full += tariff * PlannedMinutes(doc, card.schedule) / 60;
+    return {std::round(full * ShareOfPosition(card.rate)), words.join(QStringLiteral(" и "))};
 }
 
-QString AdvanceAboveEarningsQuestion(double kopecks, const MonthEarnings& earnings)
+QString AdvanceAboveEarningsQuestion(double kopecks, const CardEarnings& earnings)
 {
     if (kopecks <= earnings.kopecks)
         return QString();
