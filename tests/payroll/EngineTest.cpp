@@ -98,6 +98,18 @@ struct EngineWorld {
         setKinds(doc, kinds);
     }
 
+    // The union dues (the second tax, 919) of 1 % of the salary (the 1 %
+    // table, number 3).
+    void unionDues()
+    {
+        auto kinds = base().payKinds();
+        for (PayKind& k : kinds)
+            if (k.kod == 4)
+                k.oblProf = 1;
+        setKinds(doc, kinds);
+        attr().tabProf = 3;
+    }
+
     void salaried(double oklad = kSalary)
     {
         attr().sistOpl = 4;
@@ -121,6 +133,17 @@ struct EngineWorld {
     }
     // Computes again without rewriting the swap file (the record stays current).
     int again(CalcMode mode) { return CalcEmployeeMonth(doc, rows(), 0, &work, mode, options); }
+
+    // The rows the record holds among the rows of later months.
+    std::vector<AccrualRow> laterRows() const
+    {
+        const auto& r = doc.infoBase.current.rows;
+        std::vector<AccrualRow> out;
+        for (int i = kStoredRowLimit; i < EmployeeRecord::RowCount; ++i)
+            if (!r[std::size_t(i)].isEmpty())
+                out.push_back(r[std::size_t(i)]);
+        return out;
+    }
 
     // The rows stored into the record behind the entered ones.
     std::vector<AccrualRow> stored() const
@@ -163,6 +186,15 @@ void ExpectRows(const std::vector<AccrualRow>& got, const std::vector<AccrualRow
 }
 
 std::vector<AccrualRow> ResultRows(const AccrualRow* rows, int n) { return std::vector<AccrualRow>(rows, rows + n); }
+
+// A row as the run stores it, with the record of its origin and place
+// (OriginTag).
+AccrualRow RecordedRow(int code, double sum, int month, RowOrigin origin, int place = 0)
+{
+    AccrualRow r = row(code, sum, month);
+    r.hrRest = u16(OriginTag(origin, place));
+    return r;
+}
 
 } // namespace
 
@@ -788,11 +820,7 @@ TEST(EngineSettlement, AStandingDeductionsRestIsRecordedAsTheNextMonthsDebt)
     const auto expectDebt = [&](double sum) {
         const EmployeeRecord& rec = w.base().current;
         EXPECT_EQ(rec.rows[kStoredRowLimit], may);
-        AccrualRow debt;
-        debt.kod = 915;
-        debt.sum = sum;
-        debt.mes = 4;
-        debt.hrRest = u16(OriginTag(RowOrigin::StandingDebt));
+        const AccrualRow debt = RecordedRow(915, sum, 4, RowOrigin::StandingDebt);
         const auto found = debtRows(rec);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0], debt);
@@ -839,33 +867,24 @@ TEST(EngineSettlement, TheStandingRestBroughtInIsADeductionEnteredForTheMonth)
     kinds.push_back(kind(915));
     setKinds(w.doc, kinds);
     w.salaried(1'000'000);
-    AccrualRow debt = row(915, 330'000, 3);
-    debt.hrRest = u16(OriginTag(RowOrigin::StandingDebt));
+    const AccrualRow debt = RecordedRow(915, 330'000, 3, RowOrigin::StandingDebt);
     w.rec.rows[0] = debt;
     w.attr().kvProizv = 1;
-    const auto laterRows = [&] {
-        std::vector<AccrualRow> found;
-        for (int i = kStoredRowLimit; i < EmployeeRecord::RowCount; ++i)
-            if (!w.base().current.rows[std::size_t(i)].isEmpty())
-                found.push_back(w.base().current.rows[std::size_t(i)]);
-        return found;
-    };
     ASSERT_EQ(w.calc(), 3);
     auto got = w.stored();
     ExpectRows(got, {expected(4, 1'000'000, 22), expected(902, 130'000), expected(915, 330'000)});
     EXPECT_EQ(got[2].hrRest, OriginTag(RowOrigin::Entered, 0));
     EXPECT_EQ(w.base().zar1Of(1), 540'000);
-    EXPECT_TRUE(laterRows().empty());
+    EXPECT_TRUE(w.laterRows().empty());
 
     w.rec.rows[0].sum = 1'200'000;
-    AccrualRow rest = row(915, 330'000, 4);
-    rest.hrRest = u16(OriginTag(RowOrigin::EnteredDebt));
+    const AccrualRow rest = RecordedRow(915, 330'000, 4, RowOrigin::EnteredDebt);
     ASSERT_EQ(w.calc(), 3);
     ExpectRows(w.stored(), {expected(4, 1'000'000, 22), expected(902, 130'000), expected(915, 870'000)});
     EXPECT_EQ(w.base().zar1Of(1), 0);
-    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{rest});
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{rest});
     ASSERT_EQ(w.again(CalcStore), 3);
-    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{rest});
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{rest});
 }
 
 // December's standing rest is January's debt: the row is of month 1.
@@ -935,34 +954,80 @@ TEST(EngineSettlement, ARecalculatedStandingEntryTakesOutTheDeductionEnteredUnde
     ExpectRows(got, {expected(4, kSalary, 22), expected(810, 200'000), expected(902, kSalaryTax)});
     EXPECT_EQ(got[1].hrRest, OriginTag(RowOrigin::Permanent, 0));
     EXPECT_EQ(w.base().zar1Of(1), 4'150'000);
-    AccrualRow debt = row(915, 500'000, 4);
-    debt.hrRest = u16(OriginTag(RowOrigin::EnteredDebt));
-    EXPECT_EQ(w.base().current.rows[kStoredRowLimit], debt);
+    EXPECT_EQ(w.base().current.rows[kStoredRowLimit], RecordedRow(915, 500'000, 4, RowOrigin::EnteredDebt));
 }
 
 // The claims are settled in the order of their table (ClaimRules), each
 // taking at most what the claims before it leave, whatever the order their
-// rows were made in. The salary of 50,000.00 and its tax of 6,500.00 leave
-// 43,500.00. 20,000.00 entered to be transferred to the bank (903), made
-// before the loan's instalment of 30,000.00 (810): the loan comes first in the
-// table, so it takes its 30,000.00 whole and the transfer sends the
-// 43,500.00 - 30,000.00 = 13,500.00 left; nothing is left to pay.
+// rows were made in.
 TEST(EngineSettlement, ClaimsAreSettledInTheOrderOfTheirTable)
 {
-    EngineWorld w;
-    w.salaried();
-    w.rec.rows[0] = row(903, 2'000'000, 3);
-    w.attr().kvProizv = 1;
-    auto& loan = w.rec.ssud.loans[0];
-    loan.kod = 810;
-    loan.sumDolg = 6'000'000;
-    loan.kvMes = 1;
-    loan.mes = {2, 0, 0};
-    loan.sum = {3'000'000, 0, 0};
-    ASSERT_EQ(w.calc(), 4);
-    ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(810, 3'000'000), expected(902, kSalaryTax),
-                            expected(903, 1'350'000)});
-    EXPECT_EQ(w.base().zar1Of(1), 0);
+    {
+        // The salary of 50,000.00 and its tax of 6,500.00 leave 43,500.00.
+        // 20,000.00 entered to be transferred to the bank (903), made before
+        // the loan's instalment of 30,000.00 (810): the loan comes first in
+        // the table, so it takes its 30,000.00 whole and the transfer sends
+        // the 43,500.00 - 30,000.00 = 13,500.00 left; nothing is left to pay.
+        EngineWorld w;
+        w.salaried();
+        w.rec.rows[0] = row(903, 2'000'000, 3);
+        w.attr().kvProizv = 1;
+        auto& loan = w.rec.ssud.loans[0];
+        loan.kod = 810;
+        loan.sumDolg = 6'000'000;
+        loan.kvMes = 1;
+        loan.mes = {2, 0, 0};
+        loan.sum = {3'000'000, 0, 0};
+        ASSERT_EQ(w.calc(), 4);
+        ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(810, 3'000'000), expected(902, kSalaryTax),
+                                expected(903, 1'350'000)});
+        EXPECT_EQ(w.base().zar1Of(1), 0);
+    }
+    {
+        // The union dues (the second tax, 919, by the 1 % table) come before
+        // a writ. A salary of 10,000.00: its tax is 13 % = 1,300.00, the
+        // dues 1 % = 100.00. An advance of 7,000.00 leaves a final payment
+        // of 3,000.00, whose half (1,500.00) holds the tax whole, and
+        // 10,000.00 - 7,000.00 - 1,300.00 = 1,700.00 to the claims after it.
+        // Alimony of 25 % asks 25 % of 8,700.00 = 2,175.00, within the
+        // writs' half of 4,350.00 but above what is left: the dues take
+        // their 100.00 first and the writ the 1,600.00 left; the 575.00 it
+        // could not take is recorded for the personal account. Nothing is
+        // left to pay. (Had the dues given way to the writ, the writ would
+        // take all 1,700.00.)
+        EngineWorld w;
+        w.salaried(1'000'000);
+        w.unionDues();
+        w.base().avOf(1) = 700'000;
+        auto& writ = w.rec.ispol.writs[0];
+        writ.vid = 1;
+        writ.priznUd = 1;
+        writ.sum = 2'500;
+        ASSERT_EQ(w.calc(), 5);
+        ExpectRows(w.stored(), {expected(4, 1'000'000, 22), expected(901, 700'000), expected(902, 130'000),
+                                expected(911, 160'000), expected(919, 10'000)});
+        EXPECT_EQ(w.base().zar1Of(1), 0);
+        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(911, 57'500, 3, RowOrigin::WritShortfall)});
+    }
+    {
+        // The union dues of 100.00 beside a deduction of 99,999,999.00
+        // entered for the month (907), above the pay: the salary of
+        // 10,000.00 less its tax of 1,300.00 leaves 8,700.00; the dues take
+        // their 100.00 first, the deduction the 8,600.00 left, and its rest,
+        // 99,999,999.00 - 8,600.00 = 99,991,399.00, is the employee's debt
+        // for April (915).
+        EngineWorld w;
+        w.salaried(1'000'000);
+        w.addKinds({907});
+        w.unionDues();
+        w.rec.rows[0] = row(907, 9'999'999'900, 3);
+        w.attr().kvProizv = 1;
+        ASSERT_EQ(w.calc(), 4);
+        ExpectRows(w.stored(),
+                   {expected(4, 1'000'000, 22), expected(902, 130'000), expected(907, 860'000), expected(919, 10'000)});
+        EXPECT_EQ(w.base().zar1Of(1), 0);
+        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(915, 9'999'139'900, 4, RowOrigin::EnteredDebt)});
+    }
 }
 
 // The law of 2010-2011 withholds at most half of a payment as income tax
@@ -1034,6 +1099,43 @@ TEST(EngineSettlement, TheTaxIsWithheldFromTheFinalPaymentAtMostHalfOfIt)
     EXPECT_EQ(w.base().zar1Of(1), 327'000);
 }
 
+// Tax a reversal returns takes no room of the half: the month's own tax is
+// cut by half of the payment all the same. The tax counted in the months
+// the rows are for (the firm's flag 8), no salary in March: February paid
+// 50,000.00 and withheld its 6,500.00. March reverses 10,000.00 of
+// February's pay (code 4 of February, -10,000.00) and pays 40,000.00 of
+// April's vacation ahead (53 of April), with an advance of 26,000.00.
+// March's tax, counted since January: 13 % x (50,000.00 - 10,000.00) =
+// 5,200.00 less the 6,500.00 withheld, -1,300.00, all of it the reversal's
+// (without it nothing is due): returned. April's: 13 % x 80,000.00 =
+// 10,400.00 less 6,500.00 - 1,300.00, 5,200.00. The final payment is
+// 30,000.00 accrued less the advance, 4,000.00, whose half, 2,000.00, is
+// what April's tax takes; the 3,200.00 left is the next months'. To pay:
+// 4,000.00 + 1,300.00 returned - 2,000.00 = 3,300.00 (had the return made
+// room, April's tax would take 3,300.00 and 2,000.00 be left to pay).
+TEST(EngineSettlement, TaxAReversalReturnsMakesNoRoomForTheMonthsOwnTax)
+{
+    EngineWorld w;
+    w.salaried(0);
+    w.base().firm.parWord = 8;
+    for (const WariaEntry& e : {archive(4, kSalary, 2026, 2), archive(902, 650'000, 2026, 2)}) addArchive(w.doc, e);
+    w.rec.waria = w.doc.infoBase.current.waria;
+    w.rec.warKv = w.doc.infoBase.current.warKv;
+    w.rec.rows[0] = row(4, -1'000'000, 2);
+    w.rec.rows[1] = row(53, 4'000'000, 4);
+    w.attr().kvProizv = 2;
+    w.base().avOf(1) = 2'600'000;
+    ASSERT_GE(w.calc(), 0);
+    AccrualRow reversal = expected(4, -1'000'000);
+    reversal.mes = 2;
+    AccrualRow vacation = expected(53, 4'000'000);
+    vacation.mes = 4;
+    AccrualRow april = expected(902, 200'000);
+    april.mes = 4;
+    ExpectRows(w.stored(), {reversal, vacation, expected(901, 2'600'000), expected(902, -130'000), april});
+    EXPECT_EQ(w.base().zar1Of(1), 330'000);
+}
+
 // A month whose final payment is nothing withholds no tax: it is never
 // booked as withheld from no money, nor made the employee's debt (Tax Code
 // art. 226 p. 9: the employer may not pay it from its own money). February:
@@ -1100,19 +1202,11 @@ TEST(EngineSettlement, AlimonyIsTakenBeforeTheOtherWritsWhateverItsPlace)
     EXPECT_EQ(w.stored()[2].hrRest, OriginTag(RowOrigin::Writ, 1));
     EXPECT_EQ(w.stored()[3].hrRest, OriginTag(RowOrigin::Writ, 0));
     EXPECT_EQ(w.base().zar1Of(1), 1'152'750);
-    AccrualRow shortfall = row(912, 576'375, 3);
-    shortfall.hrRest = u16(OriginTag(RowOrigin::WritShortfall, 0));
-    const auto laterRows = [&] {
-        std::vector<AccrualRow> found;
-        for (int i = kStoredRowLimit; i < EmployeeRecord::RowCount; ++i)
-            if (!w.base().current.rows[std::size_t(i)].isEmpty())
-                found.push_back(w.base().current.rows[std::size_t(i)]);
-        return found;
-    };
-    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{shortfall});
+    const AccrualRow shortfall = RecordedRow(912, 576'375, 3, RowOrigin::WritShortfall);
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{shortfall});
     EXPECT_EQ(MonthMoneyOfRecord(w.base().current, w.attr().kvProizv).net(), 1'152'750);
     ASSERT_EQ(w.again(CalcStore), 4);
-    EXPECT_EQ(laterRows(), std::vector<AccrualRow>{shortfall});
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{shortfall});
 
     // 50,000.00 less 6,500.00 leaves 43,500.00, the writs' half 21,750.00.
     // Alimony of 25 % in the third place takes 10,875.00; a fixed 15,000.00
@@ -1144,7 +1238,7 @@ TEST(EngineSettlement, AlimonyIsTakenBeforeTheOtherWritsWhateverItsPlace)
     ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, 650'000), expected(911, 1'087'500),
                             expected(912, 300'000), expected(913, 100'000)});
     EXPECT_EQ(w.base().zar1Of(1), 2'862'500);
-    EXPECT_TRUE(laterRows().empty());
+    EXPECT_TRUE(w.laterRows().empty());
 }
 
 // What a writ of a fixed sum could not take stays owed on it. A fixed
@@ -1168,8 +1262,7 @@ TEST(EngineSettlement, WhatAFixedWritCouldNotTakeStaysOwedOnIt)
     auto& writ = w.rec.ispol.writs[0];
     writ.vid = 3;
     writ.sum = 3'000'000;
-    AccrualRow owed = row(912, 825'000, 4);
-    owed.hrRest = u16(OriginTag(RowOrigin::WritArrears, 0));
+    AccrualRow owed = RecordedRow(912, 825'000, 4, RowOrigin::WritArrears);
     for (int run = 0; run < 2; ++run) {
         ASSERT_EQ(w.calc(), 3);
         ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, 650'000), expected(912, 2'175'000)});
@@ -1195,6 +1288,106 @@ TEST(EngineSettlement, WhatAFixedWritCouldNotTakeStaysOwedOnIt)
     ExpectRows(got, {expected(4, kSalary, 22), expected(902, 650'000), expected(912, 825'000)});
     EXPECT_EQ(got[2].hrRest, OriginTag(RowOrigin::Entered, 0));
     EXPECT_EQ(w.base().zar1Of(1), 3'525'000);
+}
+
+// A writ's postal fee (914, by the 1 % table) is taken on what its writ
+// took, whatever the writ asked, and from what is left to pay before the
+// deductions that give way: a deduction above the pay leaves the fee its
+// share. The salary of 50,000.00 less its tax of 6,500.00 leaves 43,500.00,
+// the writs' half 21,750.00.
+TEST(EngineSettlement, AWritsPostalFeeIsTakenOnWhatTheWritTook)
+{
+    {
+        // Cut by its limit: a fixed 30,000.00 takes the half, 21,750.00,
+        // and 8,250.00 stays owed on it; the fee is 1 % of 21,750.00 =
+        // 217.50 (not 300.00, 1 % of what it asked). 43,500.00 - 21,750.00 -
+        // 217.50 = 21,532.50 is left to pay.
+        EngineWorld w;
+        w.salaried();
+        w.addKinds({912});
+        auto& writ = w.rec.ispol.writs[0];
+        writ.vid = 3;
+        writ.sum = 3'000'000;
+        writ.tabPsbor = 3;
+        ASSERT_EQ(w.calc(), 4);
+        ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, kSalaryTax), expected(912, 2'175'000),
+                                expected(914, 21'750)});
+        EXPECT_EQ(w.base().zar1Of(1), 2'153'250);
+        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(912, 825'000, 4, RowOrigin::WritArrears)});
+    }
+    {
+        // Cut by what is left: an advance of 30,000.00 (the final payment of
+        // 20,000.00 holds the tax whole) leaves 13,500.00. A fixed 15,000.00
+        // (kind 3, with the fee) and a fixed 5,000.00 (kind 2) ask 20,000.00
+        // and share the 13,500.00 as they ask: 10,125.00 and 3,375.00. The
+        // first takes its 10,125.00 and its fee 1 % of it, 101.25 (not
+        // 150.00), before the next writ; the second takes the 13,500.00 -
+        // 10,125.00 - 101.25 = 3,273.75 left. Owed: 15,000.00 - 10,125.00 =
+        // 4,875.00 and 5,000.00 - 3,273.75 = 1,726.25. Nothing is left to pay.
+        EngineWorld w;
+        w.salaried();
+        w.addKinds({912, 913});
+        w.base().avOf(1) = 3'000'000;
+        auto& first = w.rec.ispol.writs[0];
+        first.vid = 3;
+        first.sum = 1'500'000;
+        first.tabPsbor = 3;
+        auto& second = w.rec.ispol.writs[1];
+        second.vid = 2;
+        second.sum = 500'000;
+        ASSERT_EQ(w.calc(), 6);
+        ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(901, 3'000'000), expected(902, kSalaryTax),
+                                expected(912, 1'012'500), expected(913, 327'375), expected(914, 10'125)});
+        EXPECT_EQ(w.base().zar1Of(1), 0);
+        EXPECT_EQ(w.laterRows(), (std::vector<AccrualRow>{RecordedRow(912, 487'500, 4, RowOrigin::WritArrears, 0),
+                                                          RecordedRow(913, 172'625, 4, RowOrigin::WritArrears, 1)}));
+    }
+    {
+        // Beside a deduction of 99,999,999.00 entered for the month (907):
+        // alimony of 25 % takes 10,875.00 and its fee 108.75, the deduction
+        // the 43,500.00 - 10,875.00 - 108.75 = 32,516.25 left, and its rest,
+        // 99,999,999.00 - 32,516.25 = 99,967,482.75, is the debt for April.
+        EngineWorld w;
+        w.salaried();
+        w.addKinds({907});
+        auto& writ = w.rec.ispol.writs[0];
+        writ.vid = 1;
+        writ.priznUd = 1;
+        writ.sum = 2'500;
+        writ.tabPsbor = 3;
+        w.rec.rows[0] = row(907, 9'999'999'900, 3);
+        w.attr().kvProizv = 1;
+        ASSERT_EQ(w.calc(), 5);
+        ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, kSalaryTax), expected(907, 3'251'625),
+                                expected(911, 1'087'500), expected(914, 10'875)});
+        EXPECT_EQ(w.base().zar1Of(1), 0);
+        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(915, 9'996'748'275, 4, RowOrigin::EnteredDebt)});
+    }
+}
+
+// A transfer to the bank sends what there is: what it could not send is no
+// debt, and the run records no 915 for the next month. A salary of 10,000.00
+// less its tax of 1,300.00 leaves 8,700.00; a transfer of 99,999,999.00
+// (903) sends the 8,700.00, standing or entered for the month, and nothing
+// is left to pay.
+TEST(EngineSettlement, WhatATransferCouldNotSendIsNoDebt)
+{
+    for (const bool standing : {true, false}) {
+        SCOPED_TRACE(standing ? "standing" : "entered");
+        EngineWorld w;
+        w.salaried(1'000'000);
+        if (standing) {
+            w.rec.postDopl[0].kod = 903;
+            w.rec.postDopl[0].sum = 9'999'999'900;
+        } else {
+            w.rec.rows[0] = row(903, 9'999'999'900, 3);
+            w.attr().kvProizv = 1;
+        }
+        ASSERT_EQ(w.calc(), 3);
+        ExpectRows(w.stored(), {expected(4, 1'000'000, 22), expected(902, 130'000), expected(903, 870'000)});
+        EXPECT_EQ(w.base().zar1Of(1), 0);
+        EXPECT_TRUE(w.laterRows().empty());
+    }
 }
 
 TEST(EngineGolden, PayLeftForLaterIsCarriedAndNotPaidNow)

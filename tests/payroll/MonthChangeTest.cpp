@@ -836,6 +836,18 @@ TEST_F(MonthChangeTest, AnEnteredDeductionsRestIsCarriedAsTheDebt)
 // instalment still owed and the stage's month still due; the entered row
 // was taken whole, so no debt. (Read by code, the loan would have taken all
 // 43,500.00 of 810: its whole instalment, and 6,500.00 lost.)
+// Employee 9: two loans under 850, a salary of 20,000.00 and its tax of
+// 2,600.00 leaving 17,400.00. The first loan (30,000.00 at 5,000.00 a month,
+// 6 months) takes its 5,000.00; the second (50,000.00 at 15,000.00, 4 months)
+// the 12,400.00 left (17,400.00 - 5,000.00). Each falls by its own row: the
+// first to 30,000.00 - 5,000.00 = 25,000.00, 5 months left; the second to
+// 50,000.00 - 12,400.00 = 37,600.00, its 4 months still due. Nothing is
+// left to pay and nothing owed: 20,000.00 = 2,600.00 + 5,000.00 + 12,400.00.
+// Employee 10: two deductions entered under 907, at places 0 and 1: the
+// first, 1,000.00, taken whole; the second, 30,000.00, takes the 25,100.00
+// left of 30,000.00 - 3,900.00 (the salary and its tax) - 1,000.00. Its own
+// rest, 30,000.00 - 25,100.00 = 4,900.00, comes to April as his debt (915 of
+// March); the first left none.
 TEST_F(MonthChangeTest, TwoClaimsOfOneCodeCarryWhatEachOfTheirOwnRowsLeft)
 {
     {
@@ -865,6 +877,38 @@ TEST_F(MonthChangeTest, TwoClaimsOfOneCodeCarryWhatEachOfTheirOwnRowsLeft)
         loan.sum = {30'000'00, 0, 0};
         attr(8).kvProizv = 1;
     }
+    {
+        EmployeeRecord& r = rec(9);
+        r.rows = {};
+        r.rows[0] = Tagged(Row(4, 20'000'00, 3), RowOrigin::Computed);
+        r.rows[1] = Tagged(Row(902, 2'600'00, 3), RowOrigin::Tax);
+        r.rows[2] = Tagged(Row(850, 5'000'00, 3), RowOrigin::Loan, 0);
+        r.rows[3] = Tagged(Row(850, 12'400'00, 3), RowOrigin::Loan, 1);
+        r.ssud.loans = {};
+        r.ssud.loans[0].kod = 850;
+        r.ssud.loans[0].sumDolg = 30'000'00;
+        r.ssud.loans[0].kvMes = 1;
+        r.ssud.loans[0].mes = {6, 0, 0};
+        r.ssud.loans[0].sum = {5'000'00, 0, 0};
+        r.ssud.loans[1].kod = 850;
+        r.ssud.loans[1].sumDolg = 50'000'00;
+        r.ssud.loans[1].kvMes = 1;
+        r.ssud.loans[1].mes = {4, 0, 0};
+        r.ssud.loans[1].sum = {15'000'00, 0, 0};
+        attr(9).kvProizv = 0;
+    }
+    {
+        EmployeeRecord& r = rec(10);
+        r.rows = {};
+        r.rows[0] = Row(907, 1'000'00, 3);
+        r.rows[1] = Row(907, 30'000'00, 3);
+        r.rows[2] = Tagged(Row(1, 30'000'00, 3), RowOrigin::Computed);
+        r.rows[3] = Tagged(Row(902, 3'900'00, 3), RowOrigin::Tax);
+        r.rows[4] = Tagged(Row(907, 1'000'00, 3), RowOrigin::Entered, 0);
+        r.rows[5] = Tagged(Row(907, 25'100'00, 3), RowOrigin::Entered, 1);
+        r.ssud.loans = {};
+        attr(10).kvProizv = 2;
+    }
     SaveAll();
     MoveEmployeesToNextMonth(
         kApril, [] {}, doc);
@@ -883,6 +927,115 @@ TEST_F(MonthChangeTest, TwoClaimsOfOneCodeCarryWhatEachOfTheirOwnRowsLeft)
     EXPECT_EQ(r8.ssud.loans[0].kod, 810);
     EXPECT_EQ(r8.ssud.loans[0].sumDolg, 36'500'00);
     EXPECT_EQ(r8.ssud.loans[0].mes[0], 2);
+    const EmployeeRecord r9 = LoadRecord(b, 9);
+    EXPECT_EQ(b.attributesOf(9).kvProizv, 0);
+    EXPECT_EQ(r9.ssud.loans[0].sumDolg, 25'000'00);
+    EXPECT_EQ(r9.ssud.loans[0].mes[0], 5);
+    EXPECT_EQ(r9.ssud.loans[1].sumDolg, 37'600'00);
+    EXPECT_EQ(r9.ssud.loans[1].mes[0], 4);
+    const EmployeeRecord r10 = LoadRecord(b, 10);
+    ASSERT_EQ(b.attributesOf(10).kvProizv, 1);
+    EXPECT_EQ(r10.rows[0].kod, 915);
+    EXPECT_EQ(r10.rows[0].sum, 4'900'00);
+    EXPECT_EQ(r10.rows[0].mes, 3);
+    CloseBase(b);
+}
+
+// An employee in error (taken out of the calculation by his status) has no
+// rows of the month: his input rows come to April again as they were, and
+// each loan is repaid by its parts, whatever rows stand after his inputs.
+// Both: a loan under 850 of 10,000.00 at 2,000.00 a month for 5 months, and
+// the rows of a calculation made earlier in the month, before his error: his
+// piece work of 10,000.00, its tax of 1,300.00 and 300.00 of the loan.
+// Employee 9's rows keep their record (the loan's row names the loan),
+// employee 10's were computed before the rows kept it (read by code). Each
+// loan falls by its instalment, to 10,000.00 - 2,000.00 = 8,000.00, 4 months
+// left (by the stale row it would fall by 300.00, to 9,700.00, 5 months
+// left); no debt is carried.
+TEST_F(MonthChangeTest, AnEmployeeInErrorRepaysEachLoanByItsParts)
+{
+    for (const int slot : {9, 10}) {
+        const RowOrigin kept = slot == 9 ? RowOrigin::Computed : RowOrigin::None;
+        EmployeeRecord& r = rec(slot);
+        r.rows = {};
+        r.rows[0] = Row(1, 10'000'00, 3);
+        r.rows[1] = Tagged(Row(1, 10'000'00, 3), kept);
+        r.rows[2] = Tagged(Row(902, 1'300'00, 3), slot == 9 ? RowOrigin::Tax : RowOrigin::None);
+        r.rows[3] = Tagged(Row(850, 300'00, 3), slot == 9 ? RowOrigin::Loan : RowOrigin::None);
+        r.ssud.loans = {};
+        auto& loan = r.ssud.loans[0];
+        loan.kod = 850;
+        loan.sumDolg = 10'000'00;
+        loan.kvMes = 1;
+        loan.mes = {5, 0, 0};
+        loan.sum = {2'000'00, 0, 0};
+        attr(slot).kvProizv = 1;
+        attr(slot).err = 5;
+        attr(slot).priznUv = 4; // dismissed before: not computed, moved on in error
+        ASSERT_TRUE(base().prem.replaceRun(slot, std::vector<BonusLine>{}));
+    }
+    SaveAll();
+    EXPECT_EQ(MoveEmployeesToNextMonth(kApril, {}, doc), -2);
+    CloseBase(base());
+
+    PayrollDoc after;
+    Reload(after);
+    CInfoBase& b = after.infoBase;
+    ASSERT_EQ(b.config.tekMes, kApril);
+    for (const int slot : {9, 10}) {
+        SCOPED_TRACE(testing::Message() << "employee " << slot);
+        const EmployeeRecord r = LoadRecord(b, slot);
+        EXPECT_EQ(r.ssud.loans[0].kod, 850);
+        EXPECT_EQ(r.ssud.loans[0].sumDolg, 8'000'00);
+        EXPECT_EQ(r.ssud.loans[0].mes[0], 4);
+        ASSERT_EQ(b.attributesOf(slot).kvProizv, 1);
+        EXPECT_EQ(r.rows[0], Row(1, 10'000'00, 3));
+        EXPECT_TRUE(r.rows[1].isEmpty());
+    }
+    CloseBase(b);
+}
+
+// A month that uses every one of its 60 rows: employee 11's 28 input rows of
+// piece work (100.00 each), then the 32 rows computed from them, the last in
+// row 59: the 28 pieces (2,800.00), a bonus of 10 %, 280.00, the tax of 13 %
+// of 3,080.00, 400.40, withheld as 400.00, the pension contribution of 22 %,
+// 677.60, and in row 59 the accident insurance of 0.2 %, 6.16. Every computed
+// row is the month's: all 32 go into the archive, row 59's last, and none
+// waits among the rows of later months (it would come in as a row of March a
+// year on). The accruals, 3,080.00, pass the deductions, 400.00: April
+// starts with no row.
+TEST_F(MonthChangeTest, AMonthOfSixtyRowsArchivesItsLastRow)
+{
+    EmployeeRecord& r = rec(11);
+    r.rows = {};
+    for (int i = 0; i < 28; ++i) {
+        r.rows[std::size_t(i)] = Row(1, 100'00, 3);
+        r.rows[std::size_t(28 + i)] = Tagged(Row(1, 100'00, 3), RowOrigin::Computed);
+    }
+    r.rows[56] = Tagged(Row(35, 280'00, 3), RowOrigin::Computed);
+    r.rows[57] = Tagged(Row(902, 400'00, 3), RowOrigin::Tax);
+    r.rows[58] = Tagged(Row(990, 677'60, 3), RowOrigin::Computed);
+    r.rows[59] = Tagged(Row(995, 6'16, 3), RowOrigin::Computed);
+    r.ssud.loans = {};
+    attr(11).kvProizv = 28;
+    const int archived = r.warKv;
+    SaveAll();
+    MoveEmployeesToNextMonth(kApril, {}, doc);
+    CloseBase(base());
+
+    PayrollDoc after;
+    Reload(after);
+    CInfoBase& b = after.infoBase;
+    ASSERT_EQ(b.config.tekMes, kApril);
+    const EmployeeRecord r11 = LoadRecord(b, 11);
+    EXPECT_EQ(b.attributesOf(11).kvProizv, 0);
+    for (int i = 0; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r11.rows[std::size_t(i)].isEmpty()) << i;
+    ASSERT_EQ(r11.warKv, archived + 32);
+    const WariaEntry& last = r11.waria[std::size_t(r11.warKv - 1)];
+    EXPECT_EQ(last.kod, 995);
+    EXPECT_EQ(last.sum, 6'16);
+    EXPECT_EQ(last.mes, 3);
+    EXPECT_EQ(last.god, 2026);
     CloseBase(b);
 }
 
@@ -927,6 +1080,48 @@ TEST_F(MonthChangeTest, AStandingDeductionsRestComesAsTheNewMonthsDebt)
     for (int i = 60; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r6.rows[std::size_t(i)].isEmpty()) << i;
     EXPECT_EQ(took + r6.rows[0].sum, asked);
     EXPECT_EQ(r6.postDopl[0].kod, 810); // the standing deduction stands
+    CloseBase(b);
+}
+
+// A transfer to the bank sends what there is: what it could not send is no
+// debt, and April carries none. March: 30,000.00 entered to be transferred
+// (903) on a salary of 30,000.00 less its tax of 3,900.00 sent the 26,100.00
+// left; the accruals are the deductions, so nothing is left to pay and
+// nothing is owed. Employee 6's month was stored by a program that kept no
+// record of the rows' origins (read by code), employee 8's as the run stores
+// it now (read by record); neither brings a row into April.
+TEST_F(MonthChangeTest, WhatATransferCouldNotSendComesAsNoDebt)
+{
+    for (const int slot : {6, 8}) {
+        EmployeeRecord& r = rec(slot);
+        r.rows = {};
+        r.rows[0] = Row(903, 30'000'00, 3);
+        r.rows[1] = Row(1, 30'000'00, 3);
+        r.rows[2] = Row(902, 3'900'00, 3);
+        r.rows[3] = Row(903, 26'100'00, 3);
+        r.ssud.loans = {};
+        r.postDopl = {};
+        attr(slot).kvProizv = 1;
+    }
+    EmployeeRecord& kept = rec(8);
+    kept.rows[1] = Tagged(kept.rows[1], RowOrigin::Computed);
+    kept.rows[2] = Tagged(kept.rows[2], RowOrigin::Tax);
+    kept.rows[3] = Tagged(kept.rows[3], RowOrigin::Entered, 0);
+    SaveAll();
+    MoveEmployeesToNextMonth(
+        kApril, [] {}, doc);
+    CloseBase(base());
+
+    PayrollDoc after;
+    Reload(after);
+    CInfoBase& b = after.infoBase;
+    ASSERT_EQ(b.config.tekMes, kApril);
+    for (const int slot : {6, 8}) {
+        SCOPED_TRACE(slot);
+        const EmployeeRecord r = LoadRecord(b, slot);
+        EXPECT_EQ(b.attributesOf(slot).kvProizv, 0);
+        for (int i = 0; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r.rows[std::size_t(i)].isEmpty()) << i;
+    }
     CloseBase(b);
 }
 
@@ -1032,8 +1227,36 @@ TEST_F(MonthChangeTest, AMonthWhoseClaimsTookNothingIsToldFromAnOlderOneByItsRow
 // 1,200.00 + 300.00 = 1,500.00: 28 + 1 + 1 = 30 rows still; with 27 inputs
 // 27 + 1 + 1 = 29, the payment past the area; with 26 inputs 26 + 1 + 1 = 28
 // fit, the two debts coming in as one of 1,500.00.
+// Employee 12, computed, brings in rows of his own: a salary of 30,000.00,
+// its tax of 3,900.00, and 100.00 deducted under 800 on each of 23 cost
+// codes (101-123), each code a cost-allocation group of its own (941-963)
+// that earned nothing. Each group is 100.00 short: 23 debts (915 of March,
+// each on its cost code), then his six rows entered for April (300-305, of
+// 100.00 to 600.00): 23 + 6 = 29 rows, the last, 305 of 600.00, past the
+// area; the rest of the month is none (30,000.00 earned, 3,900.00 withheld
+// besides the groups' own). With 22 codes short, 22 + 6 = 28 rows fit: the
+// debts in the groups' order, then April's rows in theirs.
 TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
 {
+    for (int g = 0; g < 23; ++g) {
+        PayKind group;
+        group.kod = u16(941 + g);
+        group.name = QStringLiteral("Затраты %1").arg(101 + g);
+        group.spzCh = u16(101 + g);
+        base().addPayKind(group);
+    }
+    const auto computed = [&](int codesShort) {
+        EmployeeRecord& r = rec(12);
+        r.rows = {};
+        r.rows[0] = Tagged(Row(4, 30'000'00, 3), RowOrigin::Computed);
+        r.rows[1] = Tagged(Row(902, 3'900'00, 3), RowOrigin::Tax);
+        for (int g = 0; g < codesShort; ++g)
+            r.rows[std::size_t(2 + g)] = Tagged(Row(800, 100'00, 3, 101 + g), RowOrigin::Computed);
+        for (int i = 0; i < 6; ++i) r.rows[std::size_t(60 + i)] = Row(300 + i, (i + 1) * 100'00, 4);
+        r.ssud.loans = {};
+        attr(12).kvProizv = 0;
+    };
+    computed(22);
     attr(3).err = 5;
     attr(3).priznUv = 4; // dismissed before: not computed, moved on in error
     ASSERT_TRUE(base().prem.replaceRun(3, std::vector<BonusLine>{}));
@@ -1052,9 +1275,12 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     const auto attributes = EveryAttributes(base());
     const auto tabel = EveryTabel(base());
     const EmployeeRecord stored = LoadRecord(base(), 3);
-    const auto entry =
-        std::find_if(base().list.begin(), base().list.end(), [](const EmployeeListEntry& e) { return e.slot == 3; });
-    const QString who = QStringLiteral("Таб.N %1 %2").arg(entry->tabN()).arg(base().shortNameOf(3).trimmed());
+    const auto named = [&](int slot) {
+        const auto entry = std::find_if(base().list.begin(), base().list.end(),
+                                        [slot](const EmployeeListEntry& e) { return e.slot == slot; });
+        return QStringLiteral("Таб.N %1 %2").arg(entry->tabN()).arg(base().shortNameOf(slot).trimmed());
+    };
+    const QString who = named(3);
     const QString refusal = QStringLiteral(
         "Переход на следующий месяц не выполнен: строки начислений и удержаний, переносимые в новый месяц, не "
         "помещаются во вводимые строки работников ниже. Отчетный месяц не изменен.\nСократите строки работника и "
@@ -1105,6 +1331,11 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     refused(refusal.arg(who, QStringLiteral("29"), QStringLiteral("код 300 за апрель 500.00")));
 
     fill(26, true);
+    computed(23);
+    SaveAll();
+    refused(refusal.arg(named(12), QStringLiteral("29"), QStringLiteral("код 305 за апрель 600.00")));
+
+    computed(22);
     SaveAll();
     MoveEmployeesToNextMonth(kApril, {}, doc);
     CloseBase(base());
@@ -1118,6 +1349,11 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     EXPECT_EQ(r3.rows[26], Row(915, 1'500'00, 4));
     EXPECT_EQ(r3.rows[27], Row(300, 500'00, 4));
     for (int i = 28; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r3.rows[std::size_t(i)].isEmpty()) << i;
+    const EmployeeRecord r12 = LoadRecord(b, 12);
+    ASSERT_EQ(b.attributesOf(12).kvProizv, 28);
+    for (int g = 0; g < 22; ++g) EXPECT_EQ(r12.rows[std::size_t(g)], Row(915, 100'00, 3, 101 + g)) << g;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(r12.rows[std::size_t(22 + i)], Row(300 + i, (i + 1) * 100'00, 4)) << i;
+    for (int i = 28; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r12.rows[std::size_t(i)].isEmpty()) << i;
     CloseBase(b);
 }
 
@@ -1130,6 +1366,10 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
 // take (5,763.75 of 912, recorded by the run), goes with March: it is neither
 // brought in nor kept waiting (it would come in as a deduction a year on),
 // and his row for May waits in the first place.
+// Employee 8 fills the six rows of later months: two for April (300.00 of
+// 300 and 600.00 of 305), two for May and two for June, of four codes. The
+// two for April come in as his input rows in their order; the four of the
+// two later months wait in theirs, in the first four rows of later months.
 TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
 {
     {
@@ -1138,6 +1378,17 @@ TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
         r7.rows[60] = Tagged(Row(912, 5'763'75, 3), RowOrigin::WritShortfall, 0);
         r7.rows[61] = Row(301, 700'00, 5);
         attr(7).kvProizv = 0;
+    }
+    {
+        EmployeeRecord& r8 = rec(8);
+        r8.rows = {};
+        r8.rows[60] = Row(301, 100'00, 5);
+        r8.rows[61] = Row(302, 200'00, 6);
+        r8.rows[62] = Row(300, 300'00, 4);
+        r8.rows[63] = Row(303, 400'00, 5);
+        r8.rows[64] = Row(304, 500'00, 6);
+        r8.rows[65] = Row(305, 600'00, 4);
+        attr(8).kvProizv = 0;
     }
     EmployeeRecord& r = rec(6);
     r.rows = {};
@@ -1169,6 +1420,16 @@ TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
     EXPECT_EQ(b.attributesOf(7).kvProizv, 0);
     EXPECT_EQ(r7.rows[60], Row(301, 700'00, 5));
     for (int i = 61; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r7.rows[std::size_t(i)].isEmpty()) << i;
+    const EmployeeRecord r8 = LoadRecord(b, 8);
+    ASSERT_EQ(b.attributesOf(8).kvProizv, 2);
+    EXPECT_EQ(r8.rows[0], Row(300, 300'00, 4));
+    EXPECT_EQ(r8.rows[1], Row(305, 600'00, 4));
+    EXPECT_EQ(r8.rows[60], Row(301, 100'00, 5));
+    EXPECT_EQ(r8.rows[61], Row(302, 200'00, 6));
+    EXPECT_EQ(r8.rows[62], Row(303, 400'00, 5));
+    EXPECT_EQ(r8.rows[63], Row(304, 500'00, 6));
+    EXPECT_TRUE(r8.rows[64].isEmpty());
+    EXPECT_TRUE(r8.rows[65].isEmpty());
     CloseBase(b);
 }
 

@@ -174,10 +174,12 @@ Restored CountRestore(int employees)
 // sent without waiting for the answers of those before it: 200 employees
 // cost the round trips of 50 within a few. The reports of how far the copy
 // is count the rows the server has taken, not those sent: none as the first
-// group goes (its answer is read later), never fewer than before, and the
-// last names the last table (by what it holds) and every row of the file. The first says that
-// the base is being made, the last that it is being checked, every other
-// that rows are copied.
+// group goes (its answer is read later), so the rows' stage's first report
+// says 0 (the report before it, of the base being made, says 0 whatever the
+// copy counts), never fewer than before, and the last names the last table
+// (by what it holds) and every row of the file. The first says that the base is
+// being made, the last that it is being checked, every other that rows are
+// copied.
 TEST(ServerStatements, ABaseFilesCopyRestoredOntoTheServerCostsTheSameRoundTripsAtEverySize)
 {
     if (!db::ServerInUse())
@@ -193,10 +195,11 @@ TEST(ServerStatements, ABaseFilesCopyRestoredOntoTheServerCostsTheSameRoundTrips
         EXPECT_EQ(r.last.what, QStringLiteral("рассчитанные начисления и удержания месяца")); // dbo.zarp, the last
         EXPECT_EQ(r.last.rows, r.fileRows);
         EXPECT_EQ(r.last.total, r.fileRows);
-        ASSERT_GT(r.taken.size(), 1u);
-        EXPECT_EQ(r.taken.front(), 0);
-        EXPECT_TRUE(std::is_sorted(r.taken.begin(), r.taken.end()));
         ASSERT_GT(r.stages.size(), 2u);
+        ASSERT_EQ(r.taken.size(), r.stages.size());
+        EXPECT_EQ(r.stages[1], RowsCopied::Stage::CopyingRows);
+        EXPECT_EQ(r.taken[1], 0);
+        EXPECT_TRUE(std::is_sorted(r.taken.begin(), r.taken.end()));
         EXPECT_EQ(r.stages.front(), RowsCopied::Stage::MakingBase);
         EXPECT_EQ(r.stages.back(), RowsCopied::Stage::Checking);
         EXPECT_EQ(std::count(r.stages.begin(), r.stages.end(), RowsCopied::Stage::CopyingRows),

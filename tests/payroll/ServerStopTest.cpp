@@ -53,6 +53,8 @@ constexpr int kEmployees = 30;
 // When a hung server resumes whatever happened: three times the stop's bound
 // at its most stretched (servertest::kMostSlowness).
 constexpr int kResumeAnywayMs = 120'000;
+// A session's opening gives up on its own 5 s after it began.
+constexpr qint64 kOpeningGivesUpMs = 5000;
 constexpr const char* kWaitedForTheServer =
     "the work ended only once the server resumed: the program waited on the server, not on the machine";
 
@@ -314,7 +316,11 @@ TEST_F(ServerStop, TheMonthChangeOnAHungServerStopsWithinFiveSecondsAndLeavesThe
 // the server out of reach once the openings give up), its readers are free
 // at once for the next run, and the base closes and its document ends (as at
 // the program's exit) at once, all while the server still takes no new
-// session; once it does, a run reads every employee.
+// session; once it does, a run reads every employee. A run whose stop waited
+// for its readers' openings would end only as they give up on their own,
+// kOpeningGivesUpMs after they began: the run ends before that, counted from
+// before its readers were asked, however slow the machine (a stretched bound
+// could reach past it).
 TEST_F(ServerStop, ARunsStopEndsItsRecordReadersOpeningsAndLeavesThemFreeAtOnce)
 {
     auto opened = std::make_unique<PayrollDoc>(); // its record readers have opened no session yet
@@ -329,20 +335,24 @@ TEST_F(ServerStop, ARunsStopEndsItsRecordReadersOpeningsAndLeavesThemFreeAtOnce)
     std::stop_source stop;
     std::atomic<bool> waiting{false};
     std::uint32_t code = 0;
+    qint64 sinceAskedMs = -1; // from before the readers were asked to the run's end
     std::thread run([&] {
         const db::ServerStopScope scope(stop.get_token());
+        QElapsedTimer sinceAsked;
         try {
             const QSqlDatabase db = Db(fresh.infoBase);
             db::Transaction reading(db, db::Transaction::Read);
             // The postmaster stalls as the run's view is exported, before
             // the readers are asked for the records.
             db::CallBeforeStatement(QStringLiteral("pg_export_snapshot"), 1, [&] { hanging.hangNewSessions(); });
+            sinceAsked.start();
             EmployeeRecordFeed feed(fresh.infoBase, employees);
             waiting = true;
             feed.makeCurrent(employees.front());
         } catch (const db::DbError& e) {
             code = e.code();
         }
+        sinceAskedMs = sinceAsked.isValid() ? sinceAsked.elapsed() : -1;
         db::Connection::closeForThread(BaseFile(fresh.infoBase));
     });
     const bool asked = WaitUntil([&] { return waiting.load(); }, servertest::kHelperReadyMs);
@@ -372,6 +382,8 @@ TEST_F(ServerStop, ARunsStopEndsItsRecordReadersOpeningsAndLeavesThemFreeAtOnce)
     EXPECT_TRUE(stalled) << "the server took new sessions again before the readers ended";
     EXPECT_EQ(code, db::E_DB_STOPPED);
     EXPECT_TRUE(slowness.within("the run's end after its stop", runMs, db::kServerStopCutMilliseconds));
+    EXPECT_GE(sinceAskedMs, 0);
+    EXPECT_LT(sinceAskedMs, kOpeningGivesUpMs) << "the run's stop waited for its readers' openings to give up";
     EXPECT_TRUE(readersFree);
     EXPECT_TRUE(slowness.within("the readers free after the run", freeMs, 1000));
     EXPECT_TRUE(slowness.within("the base's close", closeMs, 1000));

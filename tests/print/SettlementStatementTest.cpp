@@ -112,6 +112,7 @@ struct Person {
     int system; // sistOpl
     int profession;
     std::vector<AccrualRow> rows;
+    std::vector<AccrualRow> later = {}; // entered for later months, from the first of their places on
 };
 
 class SettlementStatement : public ::testing::Test {
@@ -136,7 +137,8 @@ protected:
 
     // The five people of the worked example: salaried, hourly with a
     // carried-over sum and sick pay, piece-rate in debt, one without a
-    // result, one whose net is below a kopeck. The time worked is the time
+    // result (his only money a bonus of 5,000.00 entered for May, none of
+    // April's), one whose net is below a kopeck. The time worked is the time
     // that the basic pay paid for: 101's time sheet still shows 21 days, his
     // salary paid 13 (a vacation took the rest); 102's tariff 152 hours.
     static std::vector<Person> Example()
@@ -151,7 +153,7 @@ protected:
                  5,
                  {MonthRow(151, 1'234.56), MonthRow(2, 13'038.75, 19, 152, 30), MonthRow(60, 2'000, 5), MonthRow(902, 1'917)}},
                 {103, 0, 3, {MonthRow(1, 500), MonthRow(901, 5'000), MonthRow(902, 2'000)}},
-                {104, 4, 3, {MonthRow(1, 0), MonthRow(995, 100)}},
+                {104, 4, 3, {MonthRow(1, 0), MonthRow(995, 100)}, {MonthRow(20, 5'000, 0, 0, 0, 5)}},
                 {105, 4, 3, {MonthRow(1, 1'000), Raw(902, 99'999.6)}}};
     }
 
@@ -175,6 +177,8 @@ protected:
             attributes.prof = u16(p.profession);
             EmployeeRecord record;
             for (std::size_t r = 0; r < p.rows.size(); ++r) record.rows[r] = p.rows[r];
+            for (std::size_t r = 0; r < p.later.size(); ++r)
+                record.rows[std::size_t(EmployeeRecord::MonthRowCount) + r] = p.later[r];
             record.head.oklad = p.number == 101 ? 3'000'000 : 0;
             record.head.tarifVrem.rub = 85;
             record.head.tarifVrem.thou = 500;
