@@ -1,6 +1,6 @@
 #include "exchange/ArbitrarySummary.h"
 
-#include "exchange/MonthMoneyRows.h"
+#include "summaries/MonthMoneyRows.h"
 #include "infobase/Bytes.h"
 #include "infobase/EmployeeRecord.h"
 #include "infobase/PayKindCodes.h"
@@ -428,7 +428,7 @@ int SummaryWalk::Run()
 int SummaryWalk::WalkMonthRows(int index, int slot)
 {
     const int year = m_base.config.reportingYear();
-    for (const AccrualRow& row : MonthMoneyRows(m_record)) {
+    for (const AccrualRow& row : summaries::MonthMoneyRows(m_record, m_base.attributesOf(slot).kvProizv)) {
         if (row.sum == 0)
             continue;
         std::array<std::int32_t, kSummaryLevelCount> keys{};

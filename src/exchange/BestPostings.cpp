@@ -11,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "platform/SavedFile.h"
 #include "print/TextHelpers.h"
+#include "summaries/MonthMoneyRows.h"
 #include "summaries/SummaryHelpers.h"
 #include "values/Messages.h"
 #include "values/RoundText.h"
@@ -154,13 +155,14 @@ private:
     bool RowInShop(const AccrualRow& row, int slot) const;
     bool DisabledInMonth() const;
     bool Admits(int selector, int code) const;
-    int SpreadContributions(int slot);
+    std::vector<AccrualRow> MoneyRows(int slot) const;
+    int SpreadContributions(int slot, const std::vector<AccrualRow>& rows);
     int ContributionSum(const BestContribution& contribution, double base, double own, double& sum) const;
-    void AddPay(int slot);
+    void AddPay(int slot, const std::vector<AccrualRow>& rows);
     int WriteAccruals();
     void WriteAccrualNode(int first, int second, int third);
     bool ContributionCode(int code) const;
-    void CollectDeductions(int slot);
+    void CollectDeductions(int slot, const std::vector<AccrualRow>& rows);
     int WriteDeductions();
     void WriteLine(const BestAccount& debit, const BestAccount& credit, QByteArrayView text, int textLength,
                    std::int64_t kopecks);
@@ -242,9 +244,15 @@ int BestPostingsRun::ContributionSum(const BestContribution& contribution, doubl
     return 0;
 }
 
-int BestPostingsRun::SpreadContributions(int slot)
+// The month's money of the employee's rows as loaded, both tables of them:
+// each entered row once, none of the rows of later months.
+std::vector<AccrualRow> BestPostingsRun::MoneyRows(int slot) const
 {
-    const auto rows = infobase::MonthRowsOf(m_base.current);
+    return summaries::MonthMoneyRows(m_base.current, m_base.attributesOf(slot).kvProizv);
+}
+
+int BestPostingsRun::SpreadContributions(int slot, const std::vector<AccrualRow>& rows)
+{
     for (std::size_t k = 0; k < m_contributions.size(); ++k) {
         const BestContribution& contribution = m_contributions[k];
         if (contribution.partOfTotal)
@@ -274,9 +282,9 @@ int BestPostingsRun::SpreadContributions(int slot)
     return 0;
 }
 
-void BestPostingsRun::AddPay(int slot)
+void BestPostingsRun::AddPay(int slot, const std::vector<AccrualRow>& rows)
 {
-    for (const AccrualRow& row : infobase::MonthRowsOf(m_base.current)) {
+    for (const AccrualRow& row : rows) {
         if (!LeftOut(row) && IsPaidAccrualCode(row.kod) && RowInShop(row, slot))
             summaries::InsertCodeSum(m_tree, row.spzCh, kPayLeaf, row.sum, row.spzSc, row.spzAu);
     }
@@ -358,10 +366,10 @@ bool BestPostingsRun::ContributionCode(int code) const
 // word) under their cost codes; the analytics may come from the employee's
 // own cost codes 4 (bit 9) and 5 (bit 8). The rows of a contribution are the
 // employer's cost, posted by the first pass: they are no deduction from pay.
-void BestPostingsRun::CollectDeductions(int slot)
+void BestPostingsRun::CollectDeductions(int slot, const std::vector<AccrualRow>& rows)
 {
     const infobase::EmployeeHead& head = m_base.current.head;
-    for (const AccrualRow& row : infobase::MonthRowsOf(m_base.current)) {
+    for (const AccrualRow& row : rows) {
         if (row.kod < kFirstDeductionCode || row.sum == 0 || !RowInShop(row, slot))
             continue;
         const PayKind* kind = PayKindOf(m_doc, row.kod);
@@ -418,10 +426,11 @@ int BestPostingsRun::Run()
         if (!EmployeeWanted(entry))
             continue;
         infobase::LoadKonstAttributes(m_base, entry.slot);
-        infobase::LoadProizvZarpByMass(m_base, entry.slot, 2, infobase::kResultRowsTable);
-        if (const int result = SpreadContributions(entry.slot); result != 0)
+        infobase::LoadProizvZarp(m_base, entry.slot);
+        const std::vector<AccrualRow> rows = MoneyRows(entry.slot);
+        if (const int result = SpreadContributions(entry.slot, rows); result != 0)
             return result;
-        AddPay(entry.slot);
+        AddPay(entry.slot, rows);
     }
     if (const int result = WriteAccruals(); result != 0)
         return result;
@@ -435,9 +444,7 @@ int BestPostingsRun::Run()
         if (!EmployeeWanted(entry))
             continue;
         infobase::LoadEmployee(m_base, entry.slot);
-        // The month's computed rows alone: the entries are among them already.
-        infobase::LoadProizvZarpByMass(m_base, entry.slot, 2, infobase::kResultRowsTable);
-        CollectDeductions(entry.slot);
+        CollectDeductions(entry.slot, MoneyRows(entry.slot));
     }
     return WriteDeductions();
 }

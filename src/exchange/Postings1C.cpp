@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/SavedFile.h"
 #include "platform/WorkingFolder.h"
+#include "summaries/MonthMoneyRows.h"
 #include "summaries/SummaryHelpers.h"
 #include "values/CScan.h"
 #include "values/Messages.h"
@@ -36,8 +37,6 @@ constexpr double kFederalShare = 0.0084, kRegionalShare = 0.0016; // of kopecks,
 constexpr int kKindTextLength = 20, kTaxTextLength = 50, kTaxNameLimit = 64;
 constexpr int kPayKindNameWidth = 119;
 constexpr int kExportFlag = 0x100;
-// The month's rows of the block; the later slots wait for future months.
-constexpr int kMonthRows = ::kalvor::infobase::EmployeeRecord::MonthRowCount;
 
 QByteArray Number(int value) { return QByteArray::number(value); }
 // "%3d"
@@ -456,16 +455,16 @@ bool Postings1CRun::RowInShop(const AccrualRow& row, int employeeShop) const
     return row.otd == m_selection.shop || (row.otd == 0 && employeeShop == m_selection.shop);
 }
 
-// Reads the employee into m_record and gives his month rows from his first
-// pay row on (none of the rows of later months), without the carried
-// balances (150, 151), the rows of no amount and those of other shops.
+// Reads the employee into m_record and gives the month's money of his rows
+// (MonthMoneyRows: each entered row once, none of the rows of later months),
+// without the carried balances (150, 151), the rows of no amount and those of
+// other shops.
 std::vector<AccrualRow> Postings1CRun::EmployeeRows(const infobase::SelectedEmployee& employee)
 {
     if (!m_doc.infoBase.swap.readSlot(employee.slot, m_record))
         throw TextError(infobase::ReadFileErrorText);
     std::vector<AccrualRow> rows;
-    for (int k = std::clamp(employee.firstRow, 0, kMonthRows); k < kMonthRows; ++k) {
-        const AccrualRow& row = m_record.rows[std::size_t(k)];
+    for (const AccrualRow& row : summaries::MonthMoneyRows(m_record, employee.firstRow)) {
         if (IsCarriedPayCode(row.kod) || row.sum == 0 || !RowInShop(row, employee.shop))
             continue;
         rows.push_back(row);

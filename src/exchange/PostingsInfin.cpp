@@ -1,7 +1,7 @@
 #include "exchange/PostingsInfin.h"
 
 #include "exchange/EmployeeTaxes.h"
-#include "exchange/MonthMoneyRows.h"
+#include "summaries/MonthMoneyRows.h"
 #include "infobase/EmployeeRecord.h"
 #include "infobase/InfoBaseDb.h"
 #include "infobase/PayKindCodes.h"
@@ -329,7 +329,7 @@ private:
     bool Wanted(const EmployeeListEntry& entry) const;
     int FindShops();
     void ReadEmployee(int slot);
-    std::vector<InfinEntry> MonthEntries() const;
+    std::vector<InfinEntry> MonthEntries(int slot) const;
     std::vector<InfinEntry> PlacedEntries(const std::vector<InfinEntry>& entries, int personnelNumber);
     int AddSectionOne(const std::vector<InfinEntry>& entries, int slot);
     int AddShop(int category, std::size_t shopIndex, const InfinCodeSums& sums);
@@ -420,7 +420,7 @@ void InfinRun::ReadEmployee(int slot)
 // The employee's archive entries and month rows of the export month (the
 // month's money, MonthMoneyRows) with a code and an amount of at least half a
 // kopeck.
-std::vector<InfinEntry> InfinRun::MonthEntries() const
+std::vector<InfinEntry> InfinRun::MonthEntries(int slot) const
 {
     const infobase::EmployeeRecord& record = m_base.current;
     std::vector<InfinEntry> entries;
@@ -432,7 +432,7 @@ std::vector<InfinEntry> InfinRun::MonthEntries() const
     }
     if (m_base.config.reportingKey() != m_month)
         return entries;
-    for (const AccrualRow& row : MonthMoneyRows(record))
+    for (const AccrualRow& row : summaries::MonthMoneyRows(record, m_base.attributesOf(slot).kvProizv))
         if (row.kod != 0 && RoundWhole(row.sum) != 0)
             entries.push_back({row.kod, row.sum, -1, row.otd});
     return entries;
@@ -610,7 +610,7 @@ int InfinRun::Collect()
         if (!Wanted(entry))
             continue;
         ReadEmployee(entry.slot);
-        const std::vector<InfinEntry> entries = PlacedEntries(MonthEntries(), entry.tabN());
+        const std::vector<InfinEntry> entries = PlacedEntries(MonthEntries(entry.slot), entry.tabN());
         if (const int result = AddSectionOne(entries, entry.slot); result != 0)
             return result;
         AddSectionTwo(entries);

@@ -1,5 +1,6 @@
 #include "exchange/TotalSums.h"
 
+#include "summaries/MonthMoneyRows.h"
 #include "infobase/EmployeeRecord.h"
 #include "payroll/IncomeTax.h"
 #include "print/FormsFile.h"
@@ -49,17 +50,16 @@ int HireMonth(const infobase::EmployeeHead& head)
     return hired.isNull() ? 0 : MonthKey(hired.fullYear(), hired.month()).value();
 }
 
-// The month rows from January to the period's last month; their count of the
-// record's month rows is up to the last row in use (the rows of later months
-// are none of the month's).
+// The month rows from January to the period's last month; of the record's
+// month rows the month's money (MonthMoneyRows: each entered row once, none
+// of the rows of later months).
 int IncomeRows(const reports::ReportPeriod& period, int selector, std::array<IncomeMonthRow, 12>& rows,
                const PayrollDoc& doc)
 {
-    const auto monthRows = infobase::MonthRowsOf(doc.infoBase.current);
-    int used = int(monthRows.size());
-    while (used > 0 && monthRows[std::size_t(used - 1)].isEmpty()) --used;
-    return IncomeByMonths(MonthKey(period.year, 1).value(), MonthKey(period.year, period.lastMonth).value(), IncomeMain, selector,
-                          rows.data(), monthRows.data(), used, doc);
+    const CInfoBase& base = doc.infoBase;
+    const auto money = summaries::MonthMoneyRows(base.current, base.attributesOf(base.currentSlot).kvProizv);
+    return IncomeByMonths(MonthKey(period.year, 1).value(), MonthKey(period.year, period.lastMonth).value(), IncomeMain,
+                          selector, rows.data(), money.data(), int(money.size()), doc);
 }
 
 EmployeeSums SumMonths(const std::array<IncomeMonthRow, 12>& rows, int startMonth, int lastMonth)

@@ -81,15 +81,12 @@ struct EmployeeRecord {
 };
 static_assert(EmployeeRecord::RowsOffset + EmployeeRecord::RowCount * AccrualRow::Size == EmployeeRecord::SlotSize);
 
-// The month's rows of a record (the first MonthRowCount), from `firstRow`
-// on: without the rows that wait for later months. The month's money starts
-// at the employee's first computed row (kvProizv), the computed rows holding
-// the entered ones again.
-inline std::span<const AccrualRow> MonthRowsOf(const EmployeeRecord& record, int firstRow = 0)
+// The month's rows of a record (the first MonthRowCount): without the rows
+// that wait for later months. Which of them are the month's money is
+// summaries/MonthMoneyRows.h's to say.
+inline std::span<const AccrualRow> MonthRowsOf(const EmployeeRecord& record)
 {
-    const int first = firstRow < 0 ? 0 : firstRow > EmployeeRecord::MonthRowCount ? EmployeeRecord::MonthRowCount
-                                                                                    : firstRow;
-    return std::span<const AccrualRow>(record.rows.data() + first, std::size_t(EmployeeRecord::MonthRowCount - first));
+    return std::span<const AccrualRow>(record.rows.data(), std::size_t(EmployeeRecord::MonthRowCount));
 }
 
 // Month rows, each with its place in the record (its number in dbo.proizv or

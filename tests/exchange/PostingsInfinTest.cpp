@@ -72,7 +72,8 @@ WariaEntry Archived(int code, double kopecks, int year, int month)
     return entry;
 }
 
-// Four employees in list order, March 2026:
+// Four employees in list order, March 2026, the month computed (rows of no
+// origin, as a run stored them before rows kept it) with nothing entered:
 // - production staff of shop 1: salary, vacation pay of April and May,
 //   sick pay, contributions 990, 992 and 993, income tax, and salary of
 //   5,000.00 earned in shop 2; an archive entry of February;
@@ -175,6 +176,8 @@ protected:
         CInfoBase& base = doc.infoBase;
         const int slot = base.list[std::size_t(position)].slot;
         base.shopOf(slot) = u8(shop);
+        // Computed, nothing entered for the month: every row is the run's.
+        base.attributesOf(slot).kvProizv = 0;
         EmployeeRecord& record = fx.records[std::size_t(slot - 1)];
         record.head.invDat1Begin = record.head.invDat1End = 0;
         record.head.invDat2Begin = record.head.invDat2End = 0;

@@ -1,5 +1,6 @@
 // The total sums over the report generator's period on the demo firm: the
-// worked figures of one employee, the whole firm as the sum of its
+// worked figures of one employee, of one whose entered rows a computed month
+// holds twice, the whole firm as the sum of its
 // employees, an employee hired after the period, the reversed period; and the
 // text of section 14 of "forms" with the values ending before their offsets.
 #include "exchange/TotalSums.h"
@@ -9,6 +10,7 @@
 #include "platform/WorkingFolder.h"
 #include "print/FormsFile.h"
 #include "support/DemoDocument.h"
+#include "support/MonthRun.h"
 #include "support/RecordingMessenger.h"
 #include "values/Clock.h"
 #include "values/Messages.h"
@@ -86,6 +88,21 @@ TEST_F(TotalSums, OneEmployeesQuarter)
     // From February on: 25,000 + 26,639.31.
     base().config.r_m1 = 2;
     EXPECT_DOUBLE_EQ(totalsOf(112).IncomeTotal, 5'163'931.0);
+}
+
+TEST_F(TotalSums, AComputedMonthTakesEachEnteredRowOnce)
+{
+    // Дьяконов, April computed: his piece work of the 21 working days, 8
+    // hours each at 92.30 an hour with 15 % more for the orders closed,
+    // 92.30 x 168 x 1.15 = 17,832.36, and a one-off bonus of 4,000.00, both
+    // entered for the month and held again among the computed rows: his
+    // April income is 21,832.36 once.
+    ASSERT_NO_FATAL_FAILURE(testsupport::ComputeAndStoreMonth(doc));
+    base().config.r_m1 = 4;
+    base().config.r_m2 = 4;
+    const ItogSumTotals totals = totalsOf(114);
+    EXPECT_EQ(totals.EmployeesWithIncome, 1);
+    EXPECT_DOUBLE_EQ(totals.IncomeTotal, 2'183'236.0);
 }
 
 TEST_F(TotalSums, TheFirmIsTheSumOfItsEmployees)

@@ -36,6 +36,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
 #ifdef KALVOR_DATA_DIR
 
@@ -46,7 +47,38 @@ using kalvor::testsupport::DecliningPrompt;
 
 namespace {
 
-constexpr int kWithLaterRow = 104; // his May debt (915) waits among the rows of later months
+constexpr int kWithLaterRow = 104; // her May debt (915) waits among the rows of later months
+
+// 104 Быстрова's April by hand: half a rate of a salary of 9,000.00 pays
+// 4,500.00; the income tax is 13 % of 4,500.00 less the standard deduction
+// of 400.00 (her income since January, four months of it, stays below
+// 40,000.00):
+// 533.00. Born in 1957, her pension contribution is 26 % of 4,500.00 =
+// 1,170.00, all of it the insurance part; the social insurance 2.9 % =
+// 130.50, the federal medical fund 3.1 % = 139.50, the territorial one 2 % =
+// 90.00, the accident insurance (class I) 0.2 % = 9.00.
+struct ByHand {
+    double pay = 4'500'00;
+    double tax = 533'00;
+    double pension = 1'170'00;
+    double social = 130'50;
+    double federalMedical = 139'50;
+    double territorialMedical = 90'00;
+    double accidents = 9'00;
+};
+constexpr ByHand kBystrova;
+
+// A figure of a file against the one worked by hand.
+struct HandFigure {
+    const char* what;
+    double file;
+    double byHand;
+};
+
+void ExpectByHand(std::initializer_list<HandFigure> figures)
+{
+    for (const HandFigure& figure : figures) EXPECT_DOUBLE_EQ(figure.file, figure.byHand) << figure.what;
+}
 
 // One employee's April as the base stores it: the month's rows added up by
 // code (carried balances and rows of no amount left out), and what decides
@@ -60,6 +92,8 @@ struct StoredEmployee {
     int costAccount = 0; // the account of his own cost code 1 (ИНФИН's staff category: 2000, 2600)
     int brigade = 0;
     int profession = 0;
+    int shop = 0;
+    std::set<int> otherShops; // of his rows marked with a shop not his
 };
 
 double Sum(const std::map<int, double>& byCode, bool (*take)(int))
@@ -135,6 +169,10 @@ protected:
             employee.costAccount = head.spz[1][0] & 0x3FFF;
             employee.brigade = base.attributesOf(entry.slot).brig;
             employee.profession = base.attributesOf(entry.slot).prof;
+            employee.shop = base.shopOf(entry.slot);
+            for (const ib::AccrualRow& row : ib::MonthRowsOf(base.current))
+                if (row.sum != 0 && row.otd != 0 && row.otd != employee.shop)
+                    employee.otherShops.insert(row.otd);
         }
     }
     // The stored rows of the employees a personnel number selects (0 all).
@@ -358,6 +396,16 @@ TEST_F(UiPostingsApril, OneCPostsEachEmployeesOwnTaxesOnceAndTheMonthsRowsAlone)
         ExpectKopecks(SharesOf(file, QStringLiteral("Федеральный фонд ОМС")), rowsOf(994), n, "federal medical");
         ExpectKopecks(SharesOf(file, QStringLiteral("Территориальный фонд ОМС")), rowsOf(993), n, "territorial");
         ExpectKopecks(SharesOf(file, QStringLiteral("Страхование от несчастных случаев")), rowsOf(995), n, "accidents");
+        if (number == kWithLaterRow) {
+            ExpectByHand({{"pay", pay, kBystrova.pay},
+                          {"tax withheld", file.taxWithheld, kBystrova.tax},
+                          {"13 %", SharesOf(file, QStringLiteral("Налог на доходы физических лиц 13%")), kBystrova.tax},
+                          {"pension, older", SharesOf(file, QStringLiteral("Пенсионный фонд, лица 1966 г.р. и старше")),
+                           kBystrova.pension},
+                          {"social", SharesOf(file, QStringLiteral("Фонд социального страхования")), kBystrova.social},
+                          {"accidents", SharesOf(file, QStringLiteral("Страхование от несчастных случаев")),
+                           kBystrova.accidents}});
+        }
     }
 }
 
@@ -436,7 +484,15 @@ TEST_F(UiPostingsApril, BestPostsTheMonthsRowsOfTheEmployeesSelected)
             EXPECT_EQ(lines(KindText(915, 20)), 0);
         }
         if (number != 0) {
-            EXPECT_LT(posted(Ansi(QStringLiteral("ШПЗ"))), Sum(StoredRows(0), Accrual)); // his alone, not the firm's
+            EXPECT_LT(posted(Ansi(QStringLiteral("ШПЗ"))), Sum(StoredRows(0), Accrual)); // hers alone, not the firm's
+            // Whole roubles each line, one line each: her figures are whole.
+            ExpectByHand({{"pay", posted(Ansi(QStringLiteral("ШПЗ"))), kBystrova.pay},
+                          {"tax", posted(KindText(kalvor::kCodeIncomeTax, 20)), kBystrova.tax},
+                          {"pension", posted(Ansi(QStringLiteral("Пенсионный фонд РФ"))), kBystrova.pension},
+                          {"territorial", posted(Ansi(QStringLiteral("Территориальный фонд ОМС")).left(20)),
+                           kBystrova.territorialMedical},
+                          {"accidents", posted(Ansi(QStringLiteral("Страхование от несчастных")).left(20)),
+                           kBystrova.accidents}});
         }
     }
 }
@@ -554,18 +610,23 @@ TEST_F(UiPostingsApril, InfinPostsTheReportPeriodsMonthEachContributionUnderItsL
             socialFund += rowsOf(code);
         expectTied("9102;7000", profit);
         expectTied("6901;7000", socialFund);
+        if (number == kWithLaterRow) {
+            // Her cost account is 26: the non-production staff's lines.
+            ExpectByHand({{"wages", posted("2601;"), kBystrova.pay},
+                          {"tax withheld", posted("7000;6804"), kBystrova.tax},
+                          {"pension", posted("2610;"), kBystrova.pension},
+                          {"social", posted("2609;"), kBystrova.social},
+                          {"federal medical", posted("2613;1"), kBystrova.federalMedical},
+                          {"territorial medical", posted("2613;2"), kBystrova.territorialMedical},
+                          {"accidents", posted("2611;"), kBystrova.accidents}});
+        }
     }
-    // 104, born before 1967: the insurance part of his pension is 26 % of his
-    // pay of the wages fund, the funded part 0 % (no line); no rows hold them,
-    // they are charged by his tables.
-    double base = 0;
-    for (const auto& [code, amount] : stored.at(kWithLaterRow).byCode) {
-        const ib::PayKind* kind = kalvor::PayKindOf(*doc, code);
-        base += Accrual(code) && kind != nullptr && kind->fond == 1 ? amount : 0;
-    }
+    // 104, born before 1967: the insurance part of her pension is 26 % of her
+    // pay, 1,170.00, the funded part 0 % (no line); no rows hold them, they
+    // are charged by her tables.
     const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
     ASSERT_EQ(file.byAccounts.count("6902;6907"), 1u);
-    EXPECT_NEAR(file.byAccounts.at("6902;6907"), std::round(base * 0.26), 0.5);
+    EXPECT_DOUBLE_EQ(file.byAccounts.at("6902;6907"), kBystrova.pension);
     EXPECT_EQ(file.lines.count("6902;6908"), 0u);
 }
 
@@ -647,30 +708,45 @@ TEST_F(UiPostingsApril, TurboPostsTheMonthsAccrualsAndDeductionsOfTheEmployeesSe
         EXPECT_LE(std::abs(deductions - (Sum(rows, [](int code) { return code >= 700; }) - contributions)),
                   0.5 * lines + 1e-6)
             << deductions;
+        if (number == kWithLaterRow) {
+            ExpectByHand({{"accruals", accruals, kBystrova.pay}});
+        }
     }
 }
 
 // ------------------------------------------------------------------ the filters
 
-// The brigade and the profession typed on the screen select the employees of
-// every program's file: its pay (for ИНФИН, which posts the pay by staff
-// category, the tax withheld) is theirs alone.
+// The brigade, the profession and the shop typed on the screen select the
+// employees of every program's file: its pay (for ИНФИН, which posts the pay
+// by staff category, the tax withheld) is theirs alone.
 TEST_F(UiPostingsApril, EveryProgramTakesTheBrigadeAndTheProfessionTyped)
 {
     ASSERT_NO_FATAL_FAILURE(CopyOneCFiles());
     doc->infoBase.config.r_m1 = 4; // ИНФИН writes April
     view->OnInitialUpdate();
     recorder.answer = IDYES;
-    // Of each, the value most employees share (not 0): some of the firm, not all.
-    const std::pair<int, int (*)(const StoredEmployee&)> filters[] = {
+    // Of each, the value typed: the one most employees share (not 0), some of
+    // the firm, not all, or the one given. The shop is the administration
+    // (1): none of its people has a row of another shop, nor anyone else a row
+    // of it, so its money is the same whether a program takes the employees
+    // of the shop (ИНФИН, Турбо-бухгалтер) or the rows of it (BEST, 1С).
+    struct Filter {
+        int field;
+        int (*of)(const StoredEmployee&);
+        int given = 0;
+    };
+    const Filter filters[] = {
         {IdBrigadeField, [](const StoredEmployee& e) { return e.brigade; }},
         {IdProfessionField, [](const StoredEmployee& e) { return e.profession; }},
+        {IdShopField, [](const StoredEmployee& e) { return e.shop; }, 1},
     };
-    for (const auto& [field, of] : filters) {
+    for (const auto& [number, employee] : stored)
+        ASSERT_TRUE(employee.shop == 1 ? employee.otherShops.empty() : !employee.otherShops.contains(1)) << number;
+    for (const auto& [field, of, given] : filters) {
         std::map<int, int> counts;
         for (const auto& [number, employee] : stored) counts[of(employee)] += of(employee) != 0 ? 1 : 0;
-        int value = 0;
-        for (const auto& [candidate, count] : counts) value = count > counts[value] ? candidate : value;
+        int value = given;
+        for (const auto& [candidate, count] : counts) value = given == 0 && count > counts[value] ? candidate : value;
         SCOPED_TRACE(field);
         std::map<int, double> rows;
         int taken = 0;

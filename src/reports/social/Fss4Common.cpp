@@ -5,6 +5,7 @@
 #include "payroll/Payroll.h"
 #include "platform/WorkingFolder.h"
 #include "reports/social/ContributionMonths.h"
+#include "summaries/MonthMoneyRows.h"
 #include "values/RoundText.h"
 #include "values/Text8.h"
 #include "values/Values.h"
@@ -173,7 +174,7 @@ void BenefitLines::add(int code, int month, double days, double amount, bool par
     }
 }
 
-void BenefitLines::addEmployee(const infobase::EmployeeRecord& record, int firstRow, int reportingYear, bool partTime,
+void BenefitLines::addEmployee(const infobase::EmployeeRecord& record, int enteredCount, int reportingYear, bool partTime,
                                const std::vector<SickLeaveSheetCase>& sheets)
 {
     const auto countsCase = [&](int code, int month) {
@@ -191,9 +192,7 @@ void BenefitLines::addEmployee(const infobase::EmployeeRecord& record, int first
     addSheetCases(sheets, partTime);
     if (reportingYear != period_.year)
         return;
-    const auto monthRows = infobase::MonthRowsOf(record);
-    for (std::size_t i = std::size_t(std::max(firstRow, 0)); i < monthRows.size(); ++i) {
-        const infobase::AccrualRow& row = monthRows[i];
+    for (const infobase::AccrualRow& row : summaries::MonthMoneyRows(record, enteredCount)) {
         if (row.kod != 0)
             add(row.kod, row.mes, row.dn, row.sum, partTime, countsCase(row.kod, row.mes));
     }

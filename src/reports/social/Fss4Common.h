@@ -95,14 +95,15 @@ public:
     // whose case its sheet counts.
     void add(int code, int month, double days, double amount, bool partTime, bool countsCase = true);
     // Adds the employee's archive entries of the period's year and, when the
-    // base stands in that year, the current month's rows from firstRow on.
+    // base stands in that year, the current month's money (MonthMoneyRows of
+    // the record whose first enteredCount rows were entered for the month).
     // Sick leave counts one case a sheet: a sheet that continues another, or
     // one seen in an earlier month (its part paid in the next month), is no
     // new case, and the rows of codes 155-157 of the months from a sheet's
     // start to the month it was paid in count none; in a month that no known
     // sheet covers (one entered into the archive only) each such row counts
     // one.
-    void addEmployee(const infobase::EmployeeRecord& record, int firstRow, int reportingYear, bool partTime,
+    void addEmployee(const infobase::EmployeeRecord& record, int enteredCount, int reportingYear, bool partTime,
                      const std::vector<SickLeaveSheetCase>& sheets = {});
 
 private:

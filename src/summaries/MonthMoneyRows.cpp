@@ -1,11 +1,12 @@
-#include "exchange/MonthMoneyRows.h"
+#include "summaries/MonthMoneyRows.h"
 
 #include "payroll/Settlement.h"
 
 #include <algorithm>
 #include <array>
+#include <span>
 
-namespace kalvor::exchange {
+namespace kalvor::summaries {
 
 using infobase::AccrualRow;
 
@@ -57,13 +58,24 @@ static_assert(OneCaseForEachOrigin());
 
 const OriginCase& CaseOf(const AccrualRow& row) { return kOriginCases[std::size_t(OriginOf(row.hrRest))]; }
 
-} // namespace
-
-std::vector<AccrualRow> MonthMoneyRows(const infobase::EmployeeRecord& record)
+bool HoldsRunRows(std::span<const AccrualRow> rows)
 {
-    const auto rows = infobase::MonthRowsOf(record);
-    const bool computed =
-        std::any_of(rows.begin(), rows.end(), [](const AccrualRow& row) { return CaseOf(row).ofTheRun; });
+    return std::any_of(rows.begin(), rows.end(), [](const AccrualRow& row) { return CaseOf(row).ofTheRun; });
+}
+
+// The rows the run left after the entered ones, when it ran before rows kept
+// their origin: such a run stored its rows right after the first
+// `enteredCount` rows, so a row there marks the month computed; none there
+// (the month not computed) gives none.
+std::span<const AccrualRow> RowsOfAnOldRun(std::span<const AccrualRow> rows, int enteredCount)
+{
+    const auto after = rows.subspan(std::size_t(std::clamp<int>(enteredCount, 0, int(rows.size()))));
+    const bool computed = std::any_of(after.begin(), after.end(), [](const AccrualRow& row) { return !row.isEmpty(); });
+    return computed ? after : std::span<const AccrualRow>{};
+}
+
+std::vector<AccrualRow> RowsOfTheirCase(std::span<const AccrualRow> rows, bool computed)
+{
     std::vector<AccrualRow> money;
     for (const AccrualRow& row : rows) {
         const OriginCase& c = CaseOf(row);
@@ -73,4 +85,16 @@ std::vector<AccrualRow> MonthMoneyRows(const infobase::EmployeeRecord& record)
     return money;
 }
 
-} // namespace kalvor::exchange
+} // namespace
+
+std::vector<AccrualRow> MonthMoneyRows(const infobase::EmployeeRecord& record, int enteredCount)
+{
+    const auto rows = infobase::MonthRowsOf(record);
+    if (HoldsRunRows(rows))
+        return RowsOfTheirCase(rows, true);
+    if (const auto oldRun = RowsOfAnOldRun(rows, enteredCount); !oldRun.empty())
+        return {oldRun.begin(), oldRun.end()};
+    return RowsOfTheirCase(rows, false);
+}
+
+} // namespace kalvor::summaries
