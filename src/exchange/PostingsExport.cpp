@@ -174,7 +174,7 @@ platform::TaskOutcome ProvodExportThreadProc(platform::TaskContext& context, con
                                              PayrollDoc& doc, const ExchangeMessenger& messenger,
                                              print::PrintCommandPrompt& prompt)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, [&](platform::TaskContext& task) {
+    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, ExchangeMakes::File, [&](platform::TaskContext& task) {
         // The work file is emptied first: a run that fails leaves it so.
         if (QString failure; !platform::WriteWholeFile(doc.TypWorkFile(), QByteArray(), &failure))
             throw TextError(failure);

@@ -577,7 +577,7 @@ platform::TaskOutcome RunSelectionPrintThread(platform::TaskContext& context, co
                                               int showEditor, const FormWorkFileOf& workFileOf, PayrollDoc& doc,
                                               const ExchangeMessenger& messenger, const SelectionPrinter& print)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, [&](platform::TaskContext& c) {
+    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, ExchangeMakes::Report, [&](platform::TaskContext& c) {
         const int marked = CountMarkedEmployees(doc.infoBase, params);
         const QString workFile = workFileOf(marked == 0 ? params.personnelNumber : 0);
         if (QString failure; !platform::WriteWholeFile(workFile, QByteArray(), &failure))

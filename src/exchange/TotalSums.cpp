@@ -197,7 +197,7 @@ platform::TaskOutcome ItogSumThreadProc(platform::TaskContext& context, const pl
                                         PayrollDoc& doc, const ExchangeMessenger& messenger,
                                         print::PrintCommandPrompt& prompt)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, [&](platform::TaskContext& run) {
+    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, ExchangeMakes::Report, [&](platform::TaskContext& run) {
         const int marked = CountMarkedEmployees(doc.infoBase, params);
         ItogSumTotals totals;
         if (const int result = CollectTotals(SelectionOf(params), doc, marked, totals, run.stopToken()); result < 0)

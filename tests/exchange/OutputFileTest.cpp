@@ -320,7 +320,6 @@ class RecordingMessenger : public ExchangeMessenger {
 public:
     void ShowError(const QString& text) const override { shown << text; }
     void ShowInformation(const QString& text) const override { shown << text; }
-    void ShowDbError(const db::DbError&) const override { shown << QStringLiteral("db"); }
     void ShowMessage(const QString& text) const override { shown << text; }
     bool AskYesNo(const QString& text) const override
     {

@@ -469,8 +469,9 @@ TEST_F(ServerStop, EscStopsTheMonthChangesCopyWhileTheServerHangs)
 
 // The month change's copy cut by the line as it reads the base (the line
 // 50 ms each way, the proxy cut just before the copy's reads go): said as
-// the copy of the base not made and the line lost, in the program's words
-// alone (no path, no statement), and nothing of it stays.
+// the line lost (the month change's box says that the copy was not made),
+// in the program's words alone (no path, no statement), and nothing of it
+// stays.
 TEST_F(ServerStop, AMonthChangesCopyCutByTheLineIsSaidInItsOwnWordsAndLeavesNoCopy)
 {
     servertest::DelayingProxy proxy(server, 50);
@@ -489,8 +490,7 @@ TEST_F(ServerStop, AMonthChangesCopyCutByTheLineIsSaidInItsOwnWordsAndLeavesNoCo
     db::CallBeforeStatement(QString(), 0, {});
     EXPECT_TRUE(cut) << "the copy never read the base";
     EXPECT_EQ(made, -1);
-    EXPECT_EQ(why, QStringLiteral("Копия базы данных %1 не сделана.\nСвязь с сервером базы данных прервана.")
-                       .arg(stopperBase));
+    EXPECT_EQ(why, QStringLiteral("Связь с сервером базы данных прервана."));
     EXPECT_FALSE(QFileInfo::exists(job.archiveFolder));
     EXPECT_FALSE(QFileInfo::exists(job.archiveFolder + QStringLiteral(".tmp")));
 }
