@@ -24,6 +24,7 @@
 #include "support/DelayingProxy.h"
 #include "support/EmptyServerBase.h"
 #include "support/HangingServer.h"
+#include "support/ServerDump.h"
 #include "support/ServerRoles.h"
 #include "support/Slowness.h"
 #include "support/TestBaseName.h"
@@ -501,7 +502,7 @@ TEST_F(ServerStop, AMonthChangesCopyCutByTheLineIsSaidInItsOwnWordsAndLeavesNoCo
 TEST_F(ServerStop, AStopEndsTheRestoreWhileTheServerHangsAndItsLeftoverGoesLater)
 {
     const QString archive = folder + QStringLiteral("stopper.dump");
-    db::DumpServerBase(stopperBase, archive);
+    ASSERT_EQ(kalvor::testsupport::DumpServerBaseWithPgDump(stopperBase, archive), QString());
     const QStringList before = TemporaryBases();
     db::Connection::closeAllForThread();
 
@@ -560,7 +561,7 @@ TEST_F(ServerStop, AStopEndsTheRestoreWhileTheServerHangsAndItsLeftoverGoesLater
 TEST_F(ServerStop, ARestoreStoppedAtItsRenameSaysWhatTheServerHolds)
 {
     const QString archive = folder + QStringLiteral("stopper.dump");
-    db::DumpServerBase(stopperBase, archive);
+    ASSERT_EQ(kalvor::testsupport::DumpServerBaseWithPgDump(stopperBase, archive), QString());
     const QString stopper = db::ServerBaseLocator(stopperBase);
     const QSqlDatabase probe = db::Connection::forThread(stopper);
     db::Execute(probe, QStringLiteral("CREATE TABLE public.marks (n integer)"));
@@ -658,7 +659,7 @@ TEST_F(ServerStop, ARestoreStoppedAtItsRenameSaysWhatTheServerHolds)
 TEST_F(ServerStop, ARestoreWhoseRenameLosesItsConnectionSaysWhatTheServerMade)
 {
     const QString archive = folder + QStringLiteral("stopper.dump");
-    db::DumpServerBase(stopperBase, archive);
+    ASSERT_EQ(kalvor::testsupport::DumpServerBaseWithPgDump(stopperBase, archive), QString());
     const QString stopper = db::ServerBaseLocator(stopperBase);
     const QSqlDatabase probe = db::Connection::forThread(stopper);
     db::Execute(probe, QStringLiteral("CREATE TABLE public.marks (n integer)"));
@@ -748,7 +749,7 @@ TEST_F(ServerStop, ARestoreWhoseRenameLosesItsConnectionSaysWhatTheServerMade)
 TEST_F(ServerStop, ARestoreWhoseToolStartsLateIsNotDroppedByAnotherWorkstationsOpening)
 {
     const QString archive = folder + QStringLiteral("stopper.dump");
-    db::DumpServerBase(stopperBase, archive);
+    ASSERT_EQ(kalvor::testsupport::DumpServerBaseWithPgDump(stopperBase, archive), QString());
     servertest::ToolStandIns late;
     ASSERT_TRUE(late.install({QStringLiteral("pg_restore")}, QStringLiteral("sleep 3")));
     std::atomic<bool> restoring{true};
