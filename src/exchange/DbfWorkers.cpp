@@ -62,8 +62,7 @@ TaskOutcome RunDbfTable(int kind, TaskContext& context, const DbfTaskParams& par
 TaskOutcome DbfTableWorker(int kind, TaskContext& context, const DbfTaskParams& params, PayrollDoc& doc,
                            const ExchangeMessenger& messenger, const DbfProgress& progress)
 {
-    const ExchangeMakes makes =
-        params.operation == DbfOperationRead ? ExchangeMakes::BaseChanges : ExchangeMakes::File;
+    const ExchangeMakes makes = params.operation == DbfOperationRead ? ExchangeMakes::BaseChanges : ExchangeMakes::File;
     return RunExchangeWorker(context, messenger, ExchangeCodeFamily::FilePart, makes,
                              [&](TaskContext& c) { return RunDbfTable(kind, c, params, doc, messenger, progress); });
 }

@@ -27,12 +27,9 @@ void ShowErrorOnGui(platform::TaskContext& context, const ExchangeMessenger& mes
 QString DbFailureText(const db::DbError& error, ExchangeMakes makes)
 {
     switch (makes) {
-    case ExchangeMakes::Report:
-        return NotMadeText(error, kReportNotMadeText);
-    case ExchangeMakes::File:
-        return NotMadeText(error, kFileNotMadeText);
-    case ExchangeMakes::BaseChanges:
-        break;
+    case ExchangeMakes::Report: return NotMadeText(error, kReportNotMadeText);
+    case ExchangeMakes::File: return NotMadeText(error, kFileNotMadeText);
+    case ExchangeMakes::BaseChanges: break;
     }
     return DbErrorText(error);
 }

@@ -46,8 +46,8 @@ TaskOutcome SymvFormatUploadThreadProc(TaskContext& context, const TransferTaskP
 TaskOutcome SymvFormatDownloadThreadProc(TaskContext& context, const TransferTaskParams& params, PayrollDoc& doc,
                                          const ExchangeMessenger& messenger)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::FilePart, ExchangeMakes::BaseChanges,
-                             [&](TaskContext&) {
+    const ExchangeMakes makes = ExchangeMakes::BaseChanges;
+    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::FilePart, makes, [&](TaskContext&) {
         int result = 0;
         try {
             result = RunTransfer(TransferImport, params, doc);

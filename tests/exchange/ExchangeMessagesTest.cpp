@@ -169,8 +169,9 @@ ReporterRun RunReporter(const RecordingMessenger& messenger, ExchangeCodeFamily 
         run = {result, detail, failure};
         ended = true;
     });
-    thread.start(
-        [&](TaskContext& context) { return kalvor::exchange::RunExchangeWorker(context, messenger, family, makes, writer); });
+    thread.start([&](TaskContext& context) {
+        return kalvor::exchange::RunExchangeWorker(context, messenger, family, makes, writer);
+    });
     EXPECT_TRUE(WaitFor([&] { return ended; }));
     return run;
 }
