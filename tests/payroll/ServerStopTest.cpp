@@ -53,6 +53,10 @@ constexpr int kEmployees = 30;
 // When a hung server resumes whatever happened: three times the stop's bound
 // at its most stretched (servertest::kMostSlowness).
 constexpr int kResumeAnywayMs = 120'000;
+// How soon a stop ends a run whose COMMIT the server holds: the grace every
+// stop gives the work to end on its own, and the server asked once what
+// became of the COMMIT.
+constexpr qint64 kHeldCommitStopMs = db::kServerStopCutMilliseconds + 500;
 constexpr const char* kWaitedForTheServer =
     "the work ended only once the server resumed: the program waited on the server, not on the machine";
 
@@ -584,8 +588,14 @@ TEST_F(ServerStop, ACalculationStoppedWhileTheServerHoldsItsCommitSaysTheOutcome
     CCalcZarpView view(&doc);
     view.OnInitialUpdate();
     std::vector<std::pair<int, int>> done;
-    QObject::connect(view.CalcDlg(), &CCalcZarpDlg::calculationDone, &view,
-                     [&](int result, int errors) { done.emplace_back(result, errors); });
+    servertest::Slowness slowness;
+    QElapsedTimer sinceStop;
+    qint64 stopMs = -1;
+    QObject::connect(view.CalcDlg(), &CCalcZarpDlg::calculationDone, &view, [&](int result, int errors) {
+        if (done.empty() && sinceStop.isValid())
+            stopMs = sinceStop.elapsed();
+        done.emplace_back(result, errors);
+    });
     MessageRecorder boxes;
     bool escaped = false;
     QTimer poll;
@@ -593,12 +603,17 @@ TEST_F(ServerStop, ACalculationStoppedWhileTheServerHoldsItsCommitSaysTheOutcome
         if (escaped || HeldCommits() == 0)
             return;
         escaped = true;
+        slowness.restart();
+        sinceStop.start();
         QTest::keyClick(view.CalcDlg(), Qt::Key_Escape); // waits for the worker to end
     });
     poll.start(20);
     view.CalcDlg()->SetSelection(0, 0, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !done.empty(); }, 60000));
     poll.stop();
+    // The stop ends the run about as soon as the user expects of a stop:
+    // a COMMIT the server holds gets the grace of every stop and no more.
+    EXPECT_TRUE(slowness.within("the stop", stopMs, kHeldCommitStopMs));
     db::Execute(Db(base()),
                 QStringLiteral("ALTER DATABASE \"%1\" RESET synchronous_commit").arg(Db(base()).databaseName()));
     HoldSynchronousCommits(false);
