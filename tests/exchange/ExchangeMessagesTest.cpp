@@ -197,15 +197,20 @@ TEST(ExchangeReporter, FailuresAreShownOnceOnTheUserInterfaceThreadAndEndAsThePa
         EXPECT_EQ(messenger.errors, QStringList{QStringLiteral("Ошибка чтения файла")});
     }
     {
+        // A refusal of an import's write, said as a save's.
         RecordingMessenger messenger;
-        const ReporterRun run = RunReporter(messenger, ExchangeCodeFamily::WholeTable, [](TaskContext&) -> TaskOutcome {
-            throw kalvor::db::DbError(0x80040E14u, QStringLiteral("no such table: dbo.konst"), QString(), QString());
-        });
+        const ReporterRun run = RunReporter(
+            messenger, ExchangeCodeFamily::WholeTable,
+            [](TaskContext&) -> TaskOutcome {
+                throw kalvor::db::DbError(0x80040E14u, QStringLiteral("no such table: dbo.konst"), QString(),
+                                          QString());
+            },
+            ExchangeMakes::BaseChanges);
         EXPECT_EQ(run.result, kp::TASK_FAILED);
         EXPECT_TRUE(run.failure.isEmpty()); // nothing more for the view to show
-        EXPECT_EQ(messenger.errors, QStringList{QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nError       : 80040E14\n"
-                                                               "ErrorMessage: no such table: dbo.konst\n"
-                                                               "Description : \nSource      : \n")});
+        EXPECT_EQ(messenger.errors, QStringList{QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nИзменения не сохранены.\n"
+                                                               "База данных отказала в записи: no such table: "
+                                                               "dbo.konst")});
         EXPECT_TRUE(messenger.onGuiThread);
     }
     {

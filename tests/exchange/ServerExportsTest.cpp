@@ -68,7 +68,7 @@ TEST_F(ServerExports, AReportOrAFileCutByTheLineSaysWhatWasNotMade)
     ASSERT_NO_FATAL_FAILURE(testsupport::OpenDemoBase(doc, folder));
     DecliningPrompt prompt;
     exchange::PostingsTaskParams postings;
-    postings.program = 1; // 1С-бухгалтерия
+    postings.program = 3; // Турбо-бухгалтер: the postings read from the base through a summary
     using Run = std::function<platform::TaskOutcome(platform::TaskContext&, const exchange::ExchangeMessenger&)>;
     struct Row {
         const char* run;
