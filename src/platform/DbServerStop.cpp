@@ -192,11 +192,14 @@ ServerStopScope::ServerStopScope(std::stop_token stop, bool saidAsLost) : d(std:
     }
     if (stop.stop_possible())
         d->onStop.emplace(stop, std::function<void()>([weak = std::weak_ptr<StopCut>(d->cut), scope = d->scope] {
-                              cutWatcher.schedule(kServerStopCutMilliseconds, [weak, scope] {
+                              const std::shared_ptr<StopCut> stopped = weak.lock();
+                              const int grace = stopped && stopped->committing ? kCommitStopCutMilliseconds
+                                                                               : kServerStopCutMilliseconds;
+                              cutWatcher.schedule(grace, [weak, scope, grace] {
                                   if (const std::shared_ptr<StopCut> cut = weak.lock())
                                       cutSessions(*cut, scope,
                                                   QStringLiteral("работа не закончилась за %1 мс после остановки")
-                                                      .arg(kServerStopCutMilliseconds));
+                                                      .arg(grace));
                               });
                           }));
 }

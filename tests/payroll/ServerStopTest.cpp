@@ -53,10 +53,9 @@ constexpr int kEmployees = 30;
 // When a hung server resumes whatever happened: three times the stop's bound
 // at its most stretched (servertest::kMostSlowness).
 constexpr int kResumeAnywayMs = 120'000;
-// How soon a stop ends a run whose COMMIT the server holds: the grace every
-// stop gives the work to end on its own, and the server asked once what
-// became of the COMMIT.
-constexpr qint64 kHeldCommitStopMs = db::kServerStopCutMilliseconds + 500;
+// How soon a stop ends a run whose COMMIT the server holds, on an idle
+// machine: about what a user expects of a stop.
+constexpr qint64 kHeldCommitStopMs = 2000;
 constexpr const char* kWaitedForTheServer =
     "the work ended only once the server resumed: the program waited on the server, not on the machine";
 
@@ -570,12 +569,13 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsNeverMadeTwi
     }
 }
 
-// The calculation stopped while the server holds its COMMIT: the program
+// The calculation stopped while the server holds its COMMIT ends within
+// about two seconds of the stop, as a stop is expected to: the program
 // cannot learn yet whether the results were kept and says so, its memory as
 // before the run. Once the COMMIT has gone through, the base holds the whole
 // run, every employee as a complete run stores him: a run made again changes
 // nothing.
-TEST_F(ServerStop, ACalculationStoppedWhileTheServerHoldsItsCommitSaysTheOutcomeIsNotKnown)
+TEST_F(ServerStop, ACalculationStoppedWhileTheServerHoldsItsCommitEndsInAStopsTimeSayingTheOutcomeIsNotKnown)
 {
     db::Execute(Db(base()), QStringLiteral("UPDATE dbo.zarp SET sum = sum + 1")); // results unlike the run's
     const std::map<std::string, std::string> before = servertest::StoredTables(Db(base()));
@@ -611,8 +611,7 @@ TEST_F(ServerStop, ACalculationStoppedWhileTheServerHoldsItsCommitSaysTheOutcome
     view.CalcDlg()->SetSelection(0, 0, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !done.empty(); }, 60000));
     poll.stop();
-    // The stop ends the run about as soon as the user expects of a stop:
-    // a COMMIT the server holds gets the grace of every stop and no more.
+    // The stop ends the run about as soon as the user expects of a stop.
     EXPECT_TRUE(slowness.within("the stop", stopMs, kHeldCommitStopMs));
     db::Execute(Db(base()),
                 QStringLiteral("ALTER DATABASE \"%1\" RESET synchronous_commit").arg(Db(base()).databaseName()));
