@@ -9,7 +9,10 @@
 // (support/WireCounts.h). The lease watcher renews the lease just before
 // each operation and is held while it runs, so what is counted is the
 // operation's own, as a workstation whose watcher keeps its lease meets it.
-// Each operation's time is printed beside its counts (milliseconds).
+// Each operation's time is printed beside its counts (milliseconds), and
+// the most memory the process held during it (its peak resident set, the
+// kernel's high-water mark reset just before the operation) with how much
+// of that the operation added to what was held before it (MB).
 //
 //   sh tools/pgtest.sh start   (prints the cluster's folder)
 //   KALVOR_BENCH_SERVER=<folder> PGUSER=kalvor build/bench/server_round_trips
@@ -75,11 +78,49 @@ void Calculate(PayrollDoc& doc)
 
 using wirecount::Counts;
 
-// An operation's counts and its time.
+// An operation's counts, its time and its memory.
 struct Measured {
     Counts counts;
     long milliseconds = 0;
+    long peakKb = 0; // the process's peak resident set during the operation
+    long addedKb = 0; // that peak less the resident set before the operation
 };
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"); 0 when not found.
+long StatusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray name = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The operation run, its counts, time and memory taken: the kernel's
+// high-water mark of the resident set is reset first (clear_refs 5), so that
+// the peak is the operation's own.
+Measured Measure(const std::function<void()>& run, const char* name)
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+    const long before = StatusKb("VmRSS");
+    const Counts counted = Counts::now();
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s failed: %s\n", name, e.what());
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    const long peak = StatusKb("VmHWM");
+    return {Counts::now() - counted, long(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()), peak,
+            peak - before};
+}
 
 struct Operation {
     const char* name;
@@ -168,16 +209,7 @@ std::vector<Measured> MeasureOperations(const QString& folder, int employees, co
     std::vector<Measured> measured;
     for (const Operation& op : Operations(copyFile)) {
         RenewLeaseThenHold();
-        const Counts before = Counts::now();
-        const auto start = std::chrono::steady_clock::now();
-        try {
-            op.run(doc);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s failed: %s\n", op.name, e.what());
-        }
-        const auto took = std::chrono::steady_clock::now() - start;
-        measured.push_back(
-            {Counts::now() - before, long(std::chrono::duration_cast<std::chrono::milliseconds>(took).count())});
+        measured.push_back(Measure([&] { op.run(doc); }, op.name));
     }
     db::HoldServerLeaseRenewals(false);
     db::UseServer(direct);
@@ -194,15 +226,7 @@ Measured MeasureRestoreOf(const QString& folder, const QString& copy, const QStr
     DeleteBase(folder, name);
     db::UseServer(through);
     db::HoldServerLeaseRenewals(true);
-    const Counts before = Counts::now();
-    const auto start = std::chrono::steady_clock::now();
-    try {
-        RestoreBaseFile(folder, name, copy);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "the restore failed: %s\n", e.what());
-    }
-    const auto took = std::chrono::steady_clock::now() - start;
-    const Measured m{Counts::now() - before, long(std::chrono::duration_cast<std::chrono::milliseconds>(took).count())};
+    const Measured m = Measure([&] { RestoreBaseFile(folder, name, copy); }, "the restore");
     db::HoldServerLeaseRenewals(false);
     db::UseServer(direct);
     DeleteBase(folder, name);
@@ -255,8 +279,8 @@ int main(int argc, char** argv)
         bySize.back().push_back(
             MeasureRestoreOf(folder.path(), copy, QStringLiteral("restoredmonth%1").arg(employees), operations));
     }
-    std::printf("%-42s", "round trips / statements / sessions / ms");
-    for (const int employees : sizes) std::printf(" %20d employees", employees);
+    std::printf("%-42s", "trips / statements / sessions / ms / MB peak, added");
+    for (const int employees : sizes) std::printf(" %30d employees", employees);
     std::printf("\n");
     std::vector<const char*> names;
     for (const Operation& op : Operations(QString())) names.push_back(op.name);
@@ -266,15 +290,16 @@ int main(int argc, char** argv)
         std::printf("%-42s", names[i]);
         for (const auto& measured : bySize) {
             const Measured& m = measured[i];
-            std::printf(" %9ld %7ld %5ld %6ld", m.counts.trips, m.counts.sent, m.counts.opened, m.milliseconds);
+            std::printf(" %9ld %7ld %5ld %6ld %5ld %4ld", m.counts.trips, m.counts.sent, m.counts.opened,
+                        m.milliseconds, m.peakKb / 1024, m.addedKb / 1024);
         }
         std::printf("\n");
     }
     // A copy of the caller's (the demo's archive copy, say), restored the same way.
     if (const QString copy = qEnvironmentVariable("KALVOR_BENCH_COPY"); !copy.isEmpty()) {
         const Measured m = MeasureRestoreOf(folder.path(), copy, QStringLiteral("restoredcopy"), operations);
-        std::printf("%-42s %9ld %7ld %5ld %6ld\n", "the restore of KALVOR_BENCH_COPY", m.counts.trips, m.counts.sent,
-                    m.counts.opened, m.milliseconds);
+        std::printf("%-42s %9ld %7ld %5ld %6ld %5ld %4ld\n", "the restore of KALVOR_BENCH_COPY", m.counts.trips,
+                    m.counts.sent, m.counts.opened, m.milliseconds, m.peakKb / 1024, m.addedKb / 1024);
     }
     return 0;
 }

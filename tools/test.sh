@@ -210,6 +210,7 @@ server_lists() {
   run_list shell test_shell 'UiStartup.OnAServer*:ServerStop.*'
   run_list masterdata test_masterdata 'ServerCard.*:UiRecordCard.AFailedSave*:UiRefTables.RefusedSaves*'
   run_list entries test_entries 'CurnuNuScreen.ARefusedSave*:ServerDoubt.*'
+  run_list exchange test_exchange 'ServerExports.*'
   await_fewer 1
   if [ -n "$failed" ]; then
     echo "The server tests failed:$failed"

@@ -62,7 +62,8 @@ TaskOutcome RunDbfTable(int kind, TaskContext& context, const DbfTaskParams& par
 TaskOutcome DbfTableWorker(int kind, TaskContext& context, const DbfTaskParams& params, PayrollDoc& doc,
                            const ExchangeMessenger& messenger, const DbfProgress& progress)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::FilePart,
+    const ExchangeMakes makes = params.operation == DbfOperationRead ? ExchangeMakes::BaseChanges : ExchangeMakes::File;
+    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::FilePart, makes,
                              [&](TaskContext& c) { return RunDbfTable(kind, c, params, doc, messenger, progress); });
 }
 
@@ -93,7 +94,8 @@ TaskOutcome DbfZarpThreadProc(TaskContext& context, const DbfTaskParams& params,
 
 TaskOutcome DbfNUThreadProc(TaskContext& context, int operation, PayrollDoc& doc, const ExchangeMessenger& messenger)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::FilePart, [&](TaskContext& c) {
+    const ExchangeMakes makes = operation == DbfOperationRead ? ExchangeMakes::BaseChanges : ExchangeMakes::File;
+    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::FilePart, makes, [&](TaskContext& c) {
         infobase::CInfoBase& base = doc.infoBase;
         if (operation == DbfOperationRead)
             ReadKodDbf(WorkFolderOf(base), base, c.stopToken());

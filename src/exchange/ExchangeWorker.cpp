@@ -23,6 +23,17 @@ void ShowErrorOnGui(platform::TaskContext& context, const ExchangeMessenger& mes
     });
 }
 
+// The database error box of a run that makes that.
+QString DbFailureText(const db::DbError& error, ExchangeMakes makes)
+{
+    switch (makes) {
+    case ExchangeMakes::Report: return NotMadeText(error, kReportNotMadeText);
+    case ExchangeMakes::File: return NotMadeText(error, kFileNotMadeText);
+    case ExchangeMakes::BaseChanges: break;
+    }
+    return DbErrorText(error);
+}
+
 } // namespace
 
 QString ExchangeCodeText(int code, ExchangeCodeFamily family)
@@ -34,7 +45,7 @@ QString ExchangeCodeText(int code, ExchangeCodeFamily family)
 }
 
 platform::TaskOutcome RunExchangeWorker(platform::TaskContext& context, const ExchangeMessenger& messenger,
-                                        ExchangeCodeFamily family, const ExchangeWriter& writer)
+                                        ExchangeCodeFamily family, ExchangeMakes makes, const ExchangeWriter& writer)
 {
     using platform::TaskOutcome;
     try {
@@ -51,10 +62,7 @@ platform::TaskOutcome RunExchangeWorker(platform::TaskContext& context, const Ex
         ShowErrorOnGui(context, messenger, error.message());
         return TaskOutcome(platform::TASK_DONE);
     } catch (const db::DbError& error) {
-        context.runOnGui([&] {
-            messenger.ShowDbError(error);
-            return 0;
-        });
+        ShowErrorOnGui(context, messenger, DbFailureText(error, makes));
         return TaskOutcome(platform::TASK_FAILED);
     } catch (...) {
         return TaskOutcome(platform::TASK_FAILED);

@@ -11,7 +11,10 @@
 // - a string exception (TextError) and a failure of the work file
 //   (infobase::InfoBaseError, which names the file and why): its text, then
 //   TASK_DONE;
-// - a database error (db::DbError): the database error box, then TASK_FAILED;
+// - a database error (db::DbError): the database error box, then
+//   TASK_FAILED; a run that makes a report or a file says first that it was
+//   not made, and a lost line or a stop as a read's (NotMadeText), a run
+//   that changes the base (an import) says its failure as a save's;
 // - any other exception: no message, TASK_FAILED.
 // Results of 0 and above (TASK_DONE, TASK_FILE_ERROR with its FileErrorKind
 // ...) pass to the view as they are.
@@ -21,10 +24,6 @@
 #include <QString>
 
 #include <functional>
-
-namespace kalvor::db {
-class DbError;
-}
 
 namespace kalvor::exchange {
 
@@ -38,17 +37,23 @@ enum class ExchangeCodeFamily {
 // the table.
 QString ExchangeCodeText(int code, ExchangeCodeFamily family);
 
+// What a run makes, named when a failure of the base ends it.
+enum class ExchangeMakes {
+    Report, // a print or a form: "Отчет не сформирован."
+    File, // a file for another program: "Файл не сформирован."
+    BaseChanges, // an import into the base: its failure said as a save's
+};
+
 // The message boxes of a worker, given by the screens (the boxes are widgets).
 // They are called on the user-interface thread.
 class ExchangeMessenger {
 public:
     virtual ~ExchangeMessenger() = default;
-    // A box with the text, caption "Kalvor", the error icon, owned by the main window.
+    // A box with the text, caption "Kalvor", the error icon, owned by the
+    // main window (the database error box too).
     virtual void ShowError(const QString& text) const = 0;
     // A box with the text, caption "Kalvor", the information icon.
     virtual void ShowInformation(const QString& text) const = 0;
-    // The database error box ("ОБНАРУЖЕНА ОШИБКА: ...").
-    virtual void ShowDbError(const db::DbError& error) const = 0;
     // A box with the text, caption "Kalvor", no icon.
     virtual void ShowMessage(const QString& text) const = 0;
     // A question with the buttons Да and Нет, caption "Kalvor", the question
@@ -64,7 +69,7 @@ using ExchangeWriter = std::function<platform::TaskOutcome(platform::TaskContext
 // through the user-interface thread (TaskContext::runOnGui), so a stopped
 // run never waits on one.
 platform::TaskOutcome RunExchangeWorker(platform::TaskContext& context, const ExchangeMessenger& messenger,
-                                        ExchangeCodeFamily family, const ExchangeWriter& writer);
+                                        ExchangeCodeFamily family, ExchangeMakes makes, const ExchangeWriter& writer);
 
 // The selection of the information base's runs from a view's block: shop,
 // brigade, profession, personnel number and the marked-only switch.

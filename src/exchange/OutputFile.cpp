@@ -466,7 +466,8 @@ platform::TaskOutcome RunOutputFile(platform::TaskContext& context, const VirabT
                                     PayrollDoc& doc, const ExchangeMessenger& messenger,
                                     const std::function<void(int, int)>& progress)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::FilePart, [&](platform::TaskContext& ctx) {
+    const ExchangeMakes makes = mode == OutputFileRead ? ExchangeMakes::BaseChanges : ExchangeMakes::File;
+    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::FilePart, makes, [&](platform::TaskContext& ctx) {
         const int marked = CountMarkedEmployees(doc.infoBase, params);
         const OutputSelection selection{params.shop, params.brigade, params.personnelNumber};
         OutputFileOutcome outcome;

@@ -347,7 +347,8 @@ PfrExportRun RunOfParams(const ZastrahLicSvedParams& params, PayrollDoc& doc)
 platform::TaskOutcome ZastrahLicSvedThreadProc(platform::TaskContext& context, const ZastrahLicSvedParams& params,
                                                PayrollDoc& doc, const ExchangeMessenger& messenger)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, [&](platform::TaskContext& c) {
+    const ExchangeMakes makes = ExchangeMakes::File;
+    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, makes, [&](platform::TaskContext& c) {
         const PfrExportRun run = RunOfParams(params, doc);
         const PfrExportResult result = ExportPensionFund(c.stopToken(), run, doc);
         if (result.code == -34 && run.options.kind == PfrQuestionnaires && IsPfrXmlFormat(run.format))

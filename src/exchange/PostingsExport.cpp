@@ -174,7 +174,9 @@ platform::TaskOutcome ProvodExportThreadProc(platform::TaskContext& context, con
                                              PayrollDoc& doc, const ExchangeMessenger& messenger,
                                              print::PrintCommandPrompt& prompt)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, [&](platform::TaskContext& task) {
+    const ExchangeMakes makes = ExchangeMakes::File;
+    const ExchangeCodeFamily family = ExchangeCodeFamily::WholeTable;
+    return RunExchangeWorker(context, messenger, family, makes, [&](platform::TaskContext& task) {
         // The work file is emptied first: a run that fails leaves it so.
         if (QString failure; !platform::WriteWholeFile(doc.TypWorkFile(), QByteArray(), &failure))
             throw TextError(failure);

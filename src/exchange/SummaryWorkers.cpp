@@ -63,7 +63,9 @@ void ThrowForEngineResult(int result)
 TaskOutcome PRSvodThreadProc(platform::TaskContext& context, const PRSvodParams& params, PayrollDoc& doc,
                              const ExchangeMessenger& messenger, print::PrintCommandPrompt* prompt)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, [&](platform::TaskContext& ctx) {
+    const ExchangeMakes makes = ExchangeMakes::Report;
+    const ExchangeCodeFamily family = ExchangeCodeFamily::WholeTable;
+    return RunExchangeWorker(context, messenger, family, makes, [&](platform::TaskContext& ctx) {
         SummaryRun run;
         run.block = params.block;
         run.strip = SelectionOf(params);
@@ -203,7 +205,9 @@ TaskOutcome ReadSummaryFiles(const QStringList& fileNames, SummaryTree& tree, Su
 TaskOutcome MergePRSvodThreadProc(platform::TaskContext& context, const QStringList& fileNames, PayrollDoc& doc,
                                   const ExchangeMessenger& messenger, print::PrintCommandPrompt* prompt)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, [&](platform::TaskContext& ctx) {
+    const ExchangeMakes makes = ExchangeMakes::Report;
+    const ExchangeCodeFamily family = ExchangeCodeFamily::WholeTable;
+    return RunExchangeWorker(context, messenger, family, makes, [&](platform::TaskContext& ctx) {
         SummaryRun run;
         run.treeFilled = true;
         run.employeeKeysAreNumbers = true;

@@ -577,7 +577,8 @@ platform::TaskOutcome RunSelectionPrintThread(platform::TaskContext& context, co
                                               int showEditor, const FormWorkFileOf& workFileOf, PayrollDoc& doc,
                                               const ExchangeMessenger& messenger, const SelectionPrinter& print)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, [&](platform::TaskContext& c) {
+    const ExchangeMakes makes = ExchangeMakes::Report;
+    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, makes, [&](platform::TaskContext& c) {
         const int marked = CountMarkedEmployees(doc.infoBase, params);
         const QString workFile = workFileOf(marked == 0 ? params.personnelNumber : 0);
         if (QString failure; !platform::WriteWholeFile(workFile, QByteArray(), &failure))

@@ -197,17 +197,19 @@ platform::TaskOutcome ItogSumThreadProc(platform::TaskContext& context, const pl
                                         PayrollDoc& doc, const ExchangeMessenger& messenger,
                                         print::PrintCommandPrompt& prompt)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable, [&](platform::TaskContext& run) {
-        const int marked = CountMarkedEmployees(doc.infoBase, params);
-        ItogSumTotals totals;
-        if (const int result = CollectTotals(SelectionOf(params), doc, marked, totals, run.stopToken()); result < 0)
-            return platform::TaskOutcome(result);
-        const QString path = print::MonthFormPath(doc, "Itogi");
-        WriteTotalsText(totals, path);
-        const print::PrintCommandResult printed = print::PrintTextFile(doc, path, prompt);
-        infobase::SaveConfig(doc.infoBase);
-        return print::PrintedReportOutcome(path, printed);
-    });
+    const ExchangeMakes makes = ExchangeMakes::Report;
+    return RunExchangeWorker(
+        context, messenger, ExchangeCodeFamily::WholeTable, makes, [&](platform::TaskContext& run) {
+            const int marked = CountMarkedEmployees(doc.infoBase, params);
+            ItogSumTotals totals;
+            if (const int result = CollectTotals(SelectionOf(params), doc, marked, totals, run.stopToken()); result < 0)
+                return platform::TaskOutcome(result);
+            const QString path = print::MonthFormPath(doc, "Itogi");
+            WriteTotalsText(totals, path);
+            const print::PrintCommandResult printed = print::PrintTextFile(doc, path, prompt);
+            infobase::SaveConfig(doc.infoBase);
+            return print::PrintedReportOutcome(path, printed);
+        });
 }
 
 void WriteTotalsText(const ItogSumTotals& totals, const QString& path)

@@ -39,14 +39,15 @@ int RunTransfer(int mode, const TransferTaskParams& params, PayrollDoc& doc)
 TaskOutcome SymvFormatUploadThreadProc(TaskContext& context, const TransferTaskParams& params, PayrollDoc& doc,
                                        const ExchangeMessenger& messenger)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::FilePart,
+    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::FilePart, ExchangeMakes::File,
                              [&](TaskContext&) { return OutcomeOf(RunTransfer(TransferExport, params, doc)); });
 }
 
 TaskOutcome SymvFormatDownloadThreadProc(TaskContext& context, const TransferTaskParams& params, PayrollDoc& doc,
                                          const ExchangeMessenger& messenger)
 {
-    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::FilePart, [&](TaskContext&) {
+    const ExchangeMakes makes = ExchangeMakes::BaseChanges;
+    return RunExchangeWorker(context, messenger, ExchangeCodeFamily::FilePart, makes, [&](TaskContext&) {
         int result = 0;
         try {
             result = RunTransfer(TransferImport, params, doc);

@@ -1017,6 +1017,20 @@ public:
     }
 
 private:
+    // While it lives, the thread waits for a COMMIT's answer: a stop that
+    // comes meanwhile shuts the thread's sessions after
+    // kCommitStopCutMilliseconds (ServerStopScope).
+    class Committing {
+    public:
+        Committing() : cut_(threadConnections().stopCut) { cut_->committing = true; }
+        ~Committing() { cut_->committing = false; }
+        Committing(const Committing&) = delete;
+        Committing& operator=(const Committing&) = delete;
+
+    private:
+        std::shared_ptr<StopCut> cut_;
+    };
+
     // The COMMIT of the connection's open write transaction: one whose
     // answer the stop or a lost connection cut is settled by asking the
     // server (Transaction::commit).
@@ -1032,6 +1046,7 @@ private:
         }
         CommitInDoubt doubt{db.databaseName(), id};
         try {
+            const Committing committing;
             runOnServer(db, QStringLiteral("COMMIT"));
             return;
         } catch (const DbError& cut) {

@@ -27,14 +27,12 @@ void BackupFileTo(const QString& baseFile, const QString& targetFile);
 // that there is no such database is thrown.
 bool ServerBaseExists(const QString& database);
 
-// pg_dump of the database into an archive file, the month change's copy of a
-// server base before it became a base file; pg_restore of such a file (a copy
-// made so) into a new database. A missing tool or its failure is a DbError. The tool
-// runs as the print commands do (platform::RunConsoleProgram: a process group
-// of its own, waited in slices): the calling worker's stop ends it at once,
-// also while the server does not answer, with E_DB_STOPPED; a dump stopped or
-// failed leaves no file.
-void DumpServerBase(const QString& database, const QString& targetFile);
+// pg_restore of an archive file of pg_dump (the month change's copy of a
+// server base before that copy became a base file) into a new database. A
+// missing tool or its failure is a DbError. The tool runs as the print
+// commands do (platform::RunConsoleProgram: a process group of its own,
+// waited in slices): the calling worker's stop ends it at once, also while
+// the server does not answer, with E_DB_STOPPED.
 void RestoreServerBase(const QString& archiveFile, const QString& database);
 
 // Said of a temporary base's rename to the base's name (%1) cut before its

@@ -117,6 +117,7 @@ struct StopCut {
     std::uint64_t scope = 0; // the scope in force, 0 none
     bool cut = false; // the sessions were shut for the scope's stop
     bool saidAsLost = false; // the scope's cut is said as a lost connection
+    std::atomic<bool> committing{false}; // the thread waits for a COMMIT's answer
     // When the thread last sent a server a statement (the steady clock's
     // count): the one before it had been answered by then.
     std::atomic<std::int64_t> lastSent{0};

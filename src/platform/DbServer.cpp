@@ -805,23 +805,6 @@ QString toolDatabase(const QString& database)
 
 } // namespace
 
-void DumpServerBase(const QString& database, const QString& targetFile)
-{
-    // The copy holds the whole payroll: it is made readable by its owner
-    // alone before anything is written into it.
-    QString why;
-    if (!platform::CreatePrivateFile(targetFile, &why))
-        throw DbError(E_DB_FAIL, QStringLiteral("Ошибка записи в файл %1").arg(targetFile), why, kSource);
-    try {
-        runTool(QStringLiteral("pg_dump"), database, {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
-                                            QStringLiteral("--exclude-table-data=") + QLatin1String(kHolderTable),
-                                            QStringLiteral("--file=") + targetFile, toolDatabase(database)});
-    } catch (const DbError&) {
-        QFile::remove(targetFile);
-        throw;
-    }
-}
-
 void RestoreServerBase(const QString& archiveFile, const QString& database)
 {
     if (!QFile::exists(archiveFile))

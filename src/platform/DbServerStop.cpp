@@ -162,6 +162,19 @@ CutWatcher cutWatcher;
 
 StopCut& threadCut() { return *threadConnections().stopCut; }
 
+// Schedules the cut of the scope's sessions for its stop: after the grace of
+// every stop, or after kCommitStopCutMilliseconds when the thread waits for a
+// COMMIT's answer as the stop comes.
+void scheduleCut(const std::weak_ptr<StopCut>& weak, std::uint64_t scope)
+{
+    const std::shared_ptr<StopCut> stopped = weak.lock();
+    const int grace = stopped && stopped->committing ? kCommitStopCutMilliseconds : kServerStopCutMilliseconds;
+    cutWatcher.schedule(grace, [weak, scope, grace] {
+        if (const std::shared_ptr<StopCut> cut = weak.lock())
+            cutSessions(*cut, scope, QStringLiteral("работа не закончилась за %1 мс после остановки").arg(grace));
+    });
+}
+
 } // namespace
 
 void detail::endCutWatcher() { cutWatcher.end(); }
@@ -192,12 +205,7 @@ ServerStopScope::ServerStopScope(std::stop_token stop, bool saidAsLost) : d(std:
     }
     if (stop.stop_possible())
         d->onStop.emplace(stop, std::function<void()>([weak = std::weak_ptr<StopCut>(d->cut), scope = d->scope] {
-                              cutWatcher.schedule(kServerStopCutMilliseconds, [weak, scope] {
-                                  if (const std::shared_ptr<StopCut> cut = weak.lock())
-                                      cutSessions(*cut, scope,
-                                                  QStringLiteral("работа не закончилась за %1 мс после остановки")
-                                                      .arg(kServerStopCutMilliseconds));
-                              });
+                              scheduleCut(weak, scope);
                           }));
 }
 

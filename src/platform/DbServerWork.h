@@ -20,6 +20,13 @@ struct CommitInDoubt;
 // work end on its own (commit what it keeps, roll back the rest), and well
 // within the 5 s in which a stop must have ended the work.
 inline constexpr int kServerStopCutMilliseconds = 2000;
+// How long a COMMIT sent before the stop may still wait for its answer after
+// the stop before the thread's sessions are shut: a COMMIT the server makes
+// answers within it, and one it holds (a synchronous standby that does not
+// answer) is asked after at once (AskCommitOutcome), which learns as much as
+// a longer wait for its answer would, so that a stop ends such a run within
+// about two seconds.
+inline constexpr int kCommitStopCutMilliseconds = 500;
 
 // While it lives on a thread, the stop event governs the thread's work on
 // servers (every task worker's body runs in one, and the helper threads of
@@ -27,7 +34,9 @@ inline constexpr int kServerStopCutMilliseconds = 2000;
 // - once the stop is set, no new connection to a server is opened from the
 //   thread: E_DB_STOPPED at once, so that no wait for a server that does
 //   not answer begins;
-// - when the scope still lives kServerStopCutMilliseconds after the stop, the
+// - when the scope still lives kServerStopCutMilliseconds after the stop
+//   (kCommitStopCutMilliseconds when the thread waits for a COMMIT's answer
+//   as the stop comes), the
 //   sockets of the thread's server sessions are shut (its connections to
 //   bases, the base lock's session while the thread checks it, the session of
 //   a temporary base it builds): a statement waiting on a server that does
@@ -112,7 +121,7 @@ inline bool NotKnownYet(CommitOutcome outcome)
 // since a COMMIT still on its way is said as not known yet. The question's
 // opening and answers are bounded as every session's are: the opening bound
 // and the server's silence.
-inline constexpr int kCommitEndWaitMilliseconds = 1500;
+inline constexpr int kCommitEndWaitMilliseconds = 1000;
 inline constexpr const char* kCommitNotKnownText =
     "Связь с сервером базы данных прервана, когда запись уже была отправлена. Сохранены ли изменения, пока не "
     "известно: сервер не ответил.";

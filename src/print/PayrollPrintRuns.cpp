@@ -246,7 +246,7 @@ TaskOutcome RunPrintSteps(const std::function<TaskOutcome()>& steps)
     } catch (const TransferFileError& error) {
         return TaskOutcome(platform::TASK_FILE_ERROR, error.kind());
     } catch (const db::DbError& error) {
-        return TaskOutcome(platform::TASK_FAILED, 0, ReportNotMadeText(error));
+        return TaskOutcome(platform::TASK_FAILED, 0, NotMadeText(error, kReportNotMadeText));
     } catch (...) {
         return TaskOutcome(platform::TASK_FAILED, 0, platform::TaskThread::describeException(std::current_exception()));
     }

@@ -86,7 +86,7 @@ struct SwapCloser {
 // Runs a worker's steps and turns whatever they throw into the run's
 // result: a print file's or the transfer file's failure TASK_FILE_ERROR with
 // its kind, a database error TASK_FAILED with its box as a report's
-// (ReportNotMadeText: "Отчет не сформирован." and what became of the line),
+// (NotMadeText: "Отчет не сформирован." and what became of the line),
 // any other TASK_FAILED with its text.
 platform::TaskOutcome RunPrintSteps(const std::function<platform::TaskOutcome()>& steps);
 

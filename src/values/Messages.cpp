@@ -125,9 +125,9 @@ QString DbErrorText(const db::DbError& error, const QString& what)
     return db::IsRefusal(error) || db::IsBusy(error) ? RefusalText(error, what) : ComErrorText(error);
 }
 
-QString ReportNotMadeText(const db::DbError& error)
+QString NotMadeText(const db::DbError& error, const char* notMade)
 {
-    return DbErrorText(error.asRead(), QString::fromUtf8(kReportNotMadeText));
+    return DbErrorText(error.asRead(), QString::fromUtf8(notMade));
 }
 
 } // namespace kalvor

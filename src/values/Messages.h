@@ -159,12 +159,16 @@ bool SaidOfTheServerInRussianAlone(const db::DbError& error);
 // it (its description, "<file>: файл пуст"); ComErrorText for the others
 // (a base file's).
 QString DbErrorText(const db::DbError& error, const QString& what = QString());
-// The box of a report or print whose reading of the base failed: the
-// database error box (DbErrorText) that says first "Отчет не сформирован."
-// and then what became of the base as a read met it (db::DbError::asRead:
-// a lost line says nothing of unsaved changes, as none were being made).
-QString ReportNotMadeText(const db::DbError& error);
+// What a run that only reads the base says first when that reading failed:
+// the report or the file it did not make.
 inline constexpr const char* kReportNotMadeText = "Отчет не сформирован.";
+inline constexpr const char* kFileNotMadeText = "Файл не сформирован.";
+// The box of a report, a print or an export whose reading of the base
+// failed: the database error box (DbErrorText) that says first what was not
+// made (`notMade`: kReportNotMadeText, kFileNotMadeText) and then what became
+// of the base as a read met it (db::DbError::asRead: a lost line or a
+// stopped work says nothing of unsaved changes, as none were being made).
+QString NotMadeText(const db::DbError& error, const char* notMade);
 
 // The worker results (TaskResult), the kinds of file failure (FileErrorKind)
 // and their texts (FileErrorKindText) are the task-thread protocol's:

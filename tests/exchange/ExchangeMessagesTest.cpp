@@ -19,6 +19,7 @@
 
 using kalvor::exchange::ExchangeCodeFamily;
 using kalvor::exchange::ExchangeCodeText;
+using kalvor::exchange::ExchangeMakes;
 using kalvor::platform::TaskContext;
 using kalvor::platform::TaskOutcome;
 using kalvor::platform::TaskThread;
@@ -142,11 +143,6 @@ public:
         errors << text;
     }
     void ShowInformation(const QString& text) const override { errors << text; }
-    void ShowDbError(const kalvor::db::DbError& error) const override
-    {
-        onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
-        dbErrors << error.message();
-    }
     void ShowMessage(const QString& text) const override { errors << text; }
     bool AskYesNo(const QString& text) const override
     {
@@ -154,7 +150,6 @@ public:
         return false;
     }
     mutable QStringList errors;
-    mutable QStringList dbErrors;
     mutable bool onGuiThread = true;
 };
 
@@ -165,7 +160,7 @@ struct ReporterRun {
 };
 
 ReporterRun RunReporter(const ThreadWatchingMessenger& messenger, ExchangeCodeFamily family,
-                        kalvor::exchange::ExchangeWriter writer)
+                        kalvor::exchange::ExchangeWriter writer, ExchangeMakes makes = ExchangeMakes::Report)
 {
     TaskThread thread;
     ReporterRun run;
@@ -174,8 +169,9 @@ ReporterRun RunReporter(const ThreadWatchingMessenger& messenger, ExchangeCodeFa
         run = {result, detail, failure};
         ended = true;
     });
-    thread.start(
-        [&](TaskContext& context) { return kalvor::exchange::RunExchangeWorker(context, messenger, family, writer); });
+    thread.start([&](TaskContext& context) {
+        return kalvor::exchange::RunExchangeWorker(context, messenger, family, makes, writer);
+    });
     EXPECT_TRUE(WaitFor([&] { return ended; }));
     return run;
 }
@@ -201,14 +197,20 @@ TEST(ExchangeReporter, FailuresAreShownOnceOnTheUserInterfaceThreadAndEndAsThePa
         EXPECT_EQ(messenger.errors, QStringList{QStringLiteral("Ошибка чтения файла")});
     }
     {
+        // A refusal of an import's write, said as a save's.
         ThreadWatchingMessenger messenger;
-        const ReporterRun run = RunReporter(messenger, ExchangeCodeFamily::WholeTable, [](TaskContext&) -> TaskOutcome {
-            throw kalvor::db::DbError(0x80040E14u, QStringLiteral("no such table: dbo.konst"), QString(), QString());
-        });
+        const ReporterRun run = RunReporter(
+            messenger, ExchangeCodeFamily::WholeTable,
+            [](TaskContext&) -> TaskOutcome {
+                throw kalvor::db::DbError(0x80040E14u, QStringLiteral("no such table: dbo.konst"), QString(),
+                                          QString());
+            },
+            ExchangeMakes::BaseChanges);
         EXPECT_EQ(run.result, kp::TASK_FAILED);
         EXPECT_TRUE(run.failure.isEmpty()); // nothing more for the view to show
-        EXPECT_TRUE(messenger.errors.isEmpty());
-        EXPECT_EQ(messenger.dbErrors, QStringList{QStringLiteral("no such table: dbo.konst")});
+        EXPECT_EQ(messenger.errors, QStringList{QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nИзменения не сохранены.\n"
+                                                               "База данных отказала в записи: no such table: "
+                                                               "dbo.konst")});
         EXPECT_TRUE(messenger.onGuiThread);
     }
     {
@@ -218,7 +220,6 @@ TEST(ExchangeReporter, FailuresAreShownOnceOnTheUserInterfaceThreadAndEndAsThePa
         });
         EXPECT_EQ(run.result, kp::TASK_FAILED);
         EXPECT_TRUE(messenger.errors.isEmpty());
-        EXPECT_TRUE(messenger.dbErrors.isEmpty());
     }
     {
         // Results of the protocol pass as they are.
@@ -229,6 +230,39 @@ TEST(ExchangeReporter, FailuresAreShownOnceOnTheUserInterfaceThreadAndEndAsThePa
         EXPECT_EQ(run.result, kp::TASK_FILE_ERROR);
         EXPECT_EQ(run.detail, kp::FILE_ERROR_OPEN);
         EXPECT_TRUE(messenger.errors.isEmpty());
+    }
+}
+
+// A lost line ends a run as what the run makes: a report or a file was not
+// made (nothing was being saved), an import's changes were not saved.
+TEST(ExchangeReporter, ALostLineSaysWhatTheRunDidNotMake)
+{
+    const struct {
+        const char* run;
+        ExchangeMakes makes;
+        const char* said;
+    } rows[] = {
+        {"a report", ExchangeMakes::Report,
+         "ОБНАРУЖЕНА ОШИБКА:\nОтчет не сформирован.\nСвязь с сервером базы данных прервана."},
+        {"a file", ExchangeMakes::File,
+         "ОБНАРУЖЕНА ОШИБКА:\nФайл не сформирован.\nСвязь с сервером базы данных прервана."},
+        {"an import", ExchangeMakes::BaseChanges,
+         "ОБНАРУЖЕНА ОШИБКА:\nСвязь с сервером базы данных прервана. Изменения не сохранены."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.run);
+        RecordingMessenger messenger;
+        const ReporterRun run = RunReporter(
+            messenger, ExchangeCodeFamily::WholeTable,
+            [](TaskContext&) -> TaskOutcome {
+                throw kalvor::db::DbError(kalvor::db::E_DB_CONNECTION_LOST,
+                                          QString::fromUtf8(kalvor::db::kConnectionLostText), QStringLiteral("srv"),
+                                          QStringLiteral("Kalvor.Base"));
+            },
+            row.makes);
+        EXPECT_EQ(run.result, kp::TASK_FAILED);
+        EXPECT_EQ(messenger.errors, QStringList{QString::fromUtf8(row.said)});
+        EXPECT_TRUE(messenger.onGuiThread);
     }
 }
 
@@ -244,7 +278,7 @@ TEST(ExchangeReporter, AStoppedRunDoesNotWaitForItsBox)
     });
     thread.start([&](TaskContext& context) {
         return kalvor::exchange::RunExchangeWorker(context, messenger, ExchangeCodeFamily::WholeTable,
-                                                   [](TaskContext& ctx) {
+                                                   ExchangeMakes::File, [](TaskContext& ctx) {
                                                        while (!ctx.stopRequested()) QThread::msleep(1);
                                                        return TaskOutcome(-48);
                                                    });

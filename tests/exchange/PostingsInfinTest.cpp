@@ -462,7 +462,6 @@ class AgreeingMessenger : public ExchangeMessenger {
 public:
     void ShowError(const QString& text) const override { shown << QStringLiteral("error: ") + text; }
     void ShowInformation(const QString& text) const override { shown << text; }
-    void ShowDbError(const db::DbError& error) const override { shown << error.message(); }
     void ShowMessage(const QString& text) const override { shown << text; }
     bool AskYesNo(const QString& text) const override
     {

@@ -112,7 +112,8 @@ protected:
             return script->outcome;
         };
         return [family = m_family, writer = std::move(writer)](TaskContext& context) {
-            return kalvor::exchange::RunExchangeWorker(context, WorkerBoxes(), family, writer);
+            return kalvor::exchange::RunExchangeWorker(context, WorkerBoxes(), family,
+                                                       kalvor::exchange::ExchangeMakes::File, writer);
         };
     }
     bool LaunchWorker(TaskThread::Body body) override

@@ -21,6 +21,7 @@
 #include "support/DelayingProxy.h"
 #include "support/EmptyServerBase.h"
 #include "support/HangingServer.h"
+#include "support/ServerDump.h"
 #include "support/SilentPort.h"
 #include "support/SlotArrays.h"
 #include "support/Slowness.h"
@@ -1437,14 +1438,15 @@ TEST_F(ServerBase, ANewBaseIsMadeFromTheTemplateAndTheArchiveCopyRestores)
     // An archive copy made by pg_dump (the month change's copy before it
     // became a base file) still restores, and holds the base.
     const QString archive = folder + QStringLiteral("/test.dump");
-    db::DumpServerBase(base.baseName, archive);
-    ASSERT_TRUE(QFile::exists(archive));
-    // It holds the whole payroll: readable by its owner alone.
-    EXPECT_EQ(QFile::permissions(archive) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_EQ(testsupport::DumpServerBaseWithPgDump(base.baseName, archive), QString());
+    QFile::setPermissions(archive, QFile::permissions(archive) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     DeleteBase(folder, OwnBase("restored"));
     testsupport::MakeEmptyServerBase(OwnBase("restored"));
     db::RestoreServerBase(archive, OwnBase("restored"));
+    // It holds the whole payroll: a copy found readable by others is its
+    // owner's alone once restored.
+    EXPECT_EQ(QFile::permissions(archive) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     CInfoBase restored;
     restored.workFolder = base.workFolder;
     restored.baseName = OwnBase("restored");
@@ -1456,13 +1458,12 @@ TEST_F(ServerBase, ANewBaseIsMadeFromTheTemplateAndTheArchiveCopyRestores)
     DeleteBase(folder, OwnBase("restored"));
 }
 
-// A server's dump that fails half-way (here a pg_dump that writes the start
-// of an archive and ends with an error, as when the line is cut in the
-// middle of the copy) is a DbError saying why in the program's words alone
-// (the tool's own words go to the console log), and leaves nothing in the
-// copy's folder: no partial archive that a later restore would take for a
-// copy. Needs no server.
-TEST(ServerArchive, AFailedDumpSaysWhyInItsOwnWordsAndLeavesNoFile)
+// A server's restore that fails half-way (here a pg_restore that writes what
+// the tool writes when the line is cut, a right is missing, the disk is
+// full or it fails for its own reasons, and ends with an error) is a DbError
+// saying why in the program's words alone (the tool's own words go to the
+// console log). Needs no server.
+TEST(ServerArchive, AFailedRestoreSaysWhyInItsOwnWords)
 {
     QTemporaryDir tools, target, logs;
     ASSERT_TRUE(tools.isValid() && target.isValid() && logs.isValid());
@@ -1477,47 +1478,47 @@ TEST(ServerArchive, AFailedDumpSaysWhyInItsOwnWordsAndLeavesNoFile)
     db::UseServer({QStringLiteral("127.0.0.1"), 54064, QString()});
     const auto serverBefore = qScopeGuard([&] { db::UseServer(before); });
     struct Row {
-        const char* said; // what pg_dump writes before it ends with 1
+        const char* said; // what pg_restore writes before it ends with 1
         std::uint32_t code;
         QString message;
     };
     const Row rows[] = {
-        {"pg_dump: error: query failed: server closed the connection unexpectedly\n"
+        {"pg_restore: error: could not execute query: server closed the connection unexpectedly\n"
          "\tThis probably means the server terminated abnormally",
          db::E_DB_CONNECTION_LOST, QStringLiteral("Связь с сервером базы данных 127.0.0.1:54064 прервана.")},
-        {"pg_dump: error: query failed: ERROR:  permission denied for sequence konst_id_seq\n"
-         "pg_dump: detail: Query was: SELECT last_value, is_called FROM dbo.konst_id_seq",
+        {"pg_restore: error: could not execute query: ERROR:  permission denied for schema dbo\n"
+         "Command was: CREATE TABLE dbo.konst (id integer)",
          db::E_DB_NO_RIGHT,
          QStringLiteral("Пользователю сервера базы данных 127.0.0.1:54064 не даны права на все таблицы и счетчики "
                         "базы данных payroll. Их дает пользователь, создавший или восстановивший базу данных.")},
-        {"pg_dump: error: could not write to output file: No space left on device", db::E_DB_FAIL,
-         QStringLiteral("Недостаточно места на диске.")},
-        {"pg_dump: error: invalid option", db::E_DB_FAIL,
-         QStringLiteral("Программа pg_dump сервера базы данных завершилась с ошибкой; ее сообщение записано в файл "
-                        "console.log.")},
+        {"pg_restore: error: could not execute query: ERROR:  could not extend file: No space left on device",
+         db::E_DB_FAIL, QStringLiteral("Недостаточно места на диске.")},
+        {"pg_restore: error: invalid option", db::E_DB_FAIL,
+         QStringLiteral("Программа pg_restore сервера базы данных завершилась с ошибкой; ее сообщение записано в "
+                        "файл console.log.")},
     };
+    const QString archive = target.filePath(QStringLiteral("base.dump"));
+    QFile copy(archive);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("PGDMP");
+    copy.close();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.said);
-        QFile dump(tools.filePath(QStringLiteral("pg_dump")));
-        ASSERT_TRUE(dump.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        dump.write(QByteArray("#!/bin/sh\n"
-                              "for arg; do case \"$arg\" in --file=*) printf 'PGDMP partial' >\"${arg#--file=}\";; "
-                              "esac; done\n"
-                              "printf '%s\\n' '") +
-                   QByteArray(row.said).replace('\'', "'\\''") + "'\nexit 1\n");
-        dump.close();
-        dump.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile tool(tools.filePath(QStringLiteral("pg_restore")));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        tool.write(QByteArray("#!/bin/sh\nprintf '%s\\n' '") + QByteArray(row.said).replace('\'', "'\\''") +
+                   "'\nexit 1\n");
+        tool.close();
+        tool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-        const QString archive = target.filePath(QStringLiteral("base.dump"));
         db::DbError failed(0, QString(), QString(), QString());
         try {
-            db::DumpServerBase(QStringLiteral("payroll"), archive);
+            db::RestoreServerBase(archive, QStringLiteral("payroll"));
         } catch (const db::DbError& e) {
             failed = e;
         }
         EXPECT_EQ(failed.code(), row.code);
         EXPECT_EQ(failed.message(), row.message);
-        EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 }
 

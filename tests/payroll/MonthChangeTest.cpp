@@ -708,10 +708,9 @@ TEST_F(MonthChangeTest, AServerCopyCutByTheLineIsSaidAndTheMonthStays)
     EXPECT_TRUE(cut) << "the copy never read the base";
     ASSERT_EQ(boxes.boxes.size(), 4u) << boxes.Texts().join(QLatin1Char('|')).toStdString();
     const QString failed = boxes.boxes[2].text;
-    EXPECT_TRUE(failed.contains(QStringLiteral("\nКопия базы данных %1 не сделана.\nСвязь с сервером базы данных "
-                                               "прервана.\n")
-                                    .arg(db::ServerDatabaseOf(BaseFile(base())))))
-        << failed.toStdString();
+    EXPECT_EQ(failed, QStringLiteral("Копия Ваших данных за прошедший месяц не сделана, отчетный месяц не изменен.\n"
+                                     "Связь с сервером базы данных прервана.\n"
+                                     "Перейти на следующий месяц без копии?"));
     EXPECT_EQ(boxes.boxes[3].text, QStringLiteral("Переход на следующий месяц отменен. Отчетный месяц не изменен."));
     EXPECT_EQ(base().config.tekMes, kMarch);
     EXPECT_FALSE(QFileInfo::exists(base().workFolder + QStringLiteral("archive/%1_2026_03").arg(base().baseName)));
@@ -746,8 +745,9 @@ TEST_F(MonthChangeTest, NoOrAFailedCopyLeavesTheMonthAndSaysSo)
     EXPECT_EQ(ChangeReportingMonth(doc, nullptr), -1);
     ASSERT_EQ(boxes.boxes.size(), 4u);
     const QString failed = boxes.boxes[2].text;
-    EXPECT_TRUE(failed.startsWith(QStringLiteral("Извините, сжатие Вашей базы не может быть выполнено\n")));
-    EXPECT_TRUE(failed.endsWith(QStringLiteral("\nПродолжать?...")));
+    EXPECT_TRUE(failed.startsWith(
+        QStringLiteral("Копия Ваших данных за прошедший месяц не сделана, отчетный месяц не изменен.\n")));
+    EXPECT_TRUE(failed.endsWith(QStringLiteral("\nПерейти на следующий месяц без копии?")));
     EXPECT_TRUE(failed.contains(QStringLiteral("Ошибка записи в файл"))) << failed.toStdString();
     EXPECT_TRUE(boxes.boxes[2].secondIsDefault);
     EXPECT_EQ(boxes.boxes[3].text, QStringLiteral("Переход на следующий месяц отменен. Отчетный месяц не изменен."));

@@ -55,6 +55,9 @@ constexpr int kStopBaseEmployees = 30;
 constexpr int kResumeAnywayMs = 120'000;
 // A session's opening gives up on its own 5 s after it began.
 constexpr qint64 kOpeningGivesUpMs = 5000;
+// How soon a stop ends a run whose COMMIT the server holds, on an idle
+// machine: about what a user expects of a stop.
+constexpr qint64 kHeldCommitStopMs = 2000;
 constexpr const char* kWaitedForTheServer =
     "the work ended only once the server resumed: the program waited on the server, not on the machine";
 
@@ -578,12 +581,13 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsNeverMadeTwi
     }
 }
 
-// The calculation stopped while the server holds its COMMIT: the program
+// The calculation stopped while the server holds its COMMIT ends within
+// about two seconds of the stop, as a stop is expected to: the program
 // cannot learn yet whether the results were kept and says so, its memory as
 // before the run. Once the COMMIT has gone through, the base holds the whole
 // run, every employee as a complete run stores him: a run made again changes
 // nothing.
-TEST_F(ServerStop, ACalculationStoppedWhileTheServerHoldsItsCommitSaysTheOutcomeIsNotKnown)
+TEST_F(ServerStop, ACalculationStoppedWhileTheServerHoldsItsCommitEndsInAStopsTimeSayingTheOutcomeIsNotKnown)
 {
     db::Execute(Db(base()), QStringLiteral("UPDATE dbo.zarp SET sum = sum + 1")); // results unlike the run's
     const std::map<std::string, std::string> before = servertest::StoredTables(Db(base()));
@@ -596,8 +600,14 @@ TEST_F(ServerStop, ACalculationStoppedWhileTheServerHoldsItsCommitSaysTheOutcome
     CCalcZarpView view(&doc);
     view.OnInitialUpdate();
     std::vector<std::pair<int, int>> done;
-    QObject::connect(view.CalcDlg(), &CCalcZarpDlg::calculationDone, &view,
-                     [&](int result, int errors) { done.emplace_back(result, errors); });
+    servertest::Slowness slowness;
+    QElapsedTimer sinceStop;
+    qint64 stopMs = -1;
+    QObject::connect(view.CalcDlg(), &CCalcZarpDlg::calculationDone, &view, [&](int result, int errors) {
+        if (done.empty() && sinceStop.isValid())
+            stopMs = sinceStop.elapsed();
+        done.emplace_back(result, errors);
+    });
     MessageRecorder boxes;
     bool escaped = false;
     QTimer poll;
@@ -605,12 +615,16 @@ TEST_F(ServerStop, ACalculationStoppedWhileTheServerHoldsItsCommitSaysTheOutcome
         if (escaped || HeldCommits() == 0)
             return;
         escaped = true;
+        slowness.restart();
+        sinceStop.start();
         QTest::keyClick(view.CalcDlg(), Qt::Key_Escape); // waits for the worker to end
     });
     poll.start(20);
     view.CalcDlg()->SetSelection(0, 0, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !done.empty(); }, 60000));
     poll.stop();
+    // The stop ends the run about as soon as the user expects of a stop.
+    EXPECT_TRUE(slowness.within("the stop", stopMs, kHeldCommitStopMs));
     db::Execute(Db(base()),
                 QStringLiteral("ALTER DATABASE \"%1\" RESET synchronous_commit").arg(Db(base()).databaseName()));
     HoldSynchronousCommits(false);

@@ -24,6 +24,7 @@
 #include "support/DelayingProxy.h"
 #include "support/EmptyServerBase.h"
 #include "support/HangingServer.h"
+#include "support/ServerDump.h"
 #include "support/ServerRoles.h"
 #include "support/Slowness.h"
 #include "support/TestBaseName.h"
@@ -469,8 +470,9 @@ TEST_F(ServerStop, EscStopsTheMonthChangesCopyWhileTheServerHangs)
 
 // The month change's copy cut by the line as it reads the base (the line
 // 50 ms each way, the proxy cut just before the copy's reads go): said as
-// the copy of the base not made and the line lost, in the program's words
-// alone (no path, no statement), and nothing of it stays.
+// the line lost (the month change's box says that the copy was not made),
+// in the program's words alone (no path, no statement), and nothing of it
+// stays.
 TEST_F(ServerStop, AMonthChangesCopyCutByTheLineIsSaidInItsOwnWordsAndLeavesNoCopy)
 {
     servertest::DelayingProxy proxy(server, 50);
@@ -489,8 +491,7 @@ TEST_F(ServerStop, AMonthChangesCopyCutByTheLineIsSaidInItsOwnWordsAndLeavesNoCo
     db::CallBeforeStatement(QString(), 0, {});
     EXPECT_TRUE(cut) << "the copy never read the base";
     EXPECT_EQ(made, -1);
-    EXPECT_EQ(why, QStringLiteral("Копия базы данных %1 не сделана.\nСвязь с сервером базы данных прервана.")
-                       .arg(stopperBase));
+    EXPECT_EQ(why, QStringLiteral("Связь с сервером базы данных прервана."));
     EXPECT_FALSE(QFileInfo::exists(job.archiveFolder));
     EXPECT_FALSE(QFileInfo::exists(job.archiveFolder + QStringLiteral(".tmp")));
 }
@@ -501,7 +502,7 @@ TEST_F(ServerStop, AMonthChangesCopyCutByTheLineIsSaidInItsOwnWordsAndLeavesNoCo
 TEST_F(ServerStop, AStopEndsTheRestoreWhileTheServerHangsAndItsLeftoverGoesLater)
 {
     const QString archive = folder + QStringLiteral("stopper.dump");
-    db::DumpServerBase(stopperBase, archive);
+    ASSERT_EQ(kalvor::testsupport::DumpServerBaseWithPgDump(stopperBase, archive), QString());
     const QStringList before = TemporaryBases();
     db::Connection::closeAllForThread();
 
@@ -560,7 +561,7 @@ TEST_F(ServerStop, AStopEndsTheRestoreWhileTheServerHangsAndItsLeftoverGoesLater
 TEST_F(ServerStop, ARestoreStoppedAtItsRenameSaysWhatTheServerHolds)
 {
     const QString archive = folder + QStringLiteral("stopper.dump");
-    db::DumpServerBase(stopperBase, archive);
+    ASSERT_EQ(kalvor::testsupport::DumpServerBaseWithPgDump(stopperBase, archive), QString());
     const QString stopper = db::ServerBaseLocator(stopperBase);
     const QSqlDatabase probe = db::Connection::forThread(stopper);
     db::Execute(probe, QStringLiteral("CREATE TABLE public.marks (n integer)"));
@@ -658,7 +659,7 @@ TEST_F(ServerStop, ARestoreStoppedAtItsRenameSaysWhatTheServerHolds)
 TEST_F(ServerStop, ARestoreWhoseRenameLosesItsConnectionSaysWhatTheServerMade)
 {
     const QString archive = folder + QStringLiteral("stopper.dump");
-    db::DumpServerBase(stopperBase, archive);
+    ASSERT_EQ(kalvor::testsupport::DumpServerBaseWithPgDump(stopperBase, archive), QString());
     const QString stopper = db::ServerBaseLocator(stopperBase);
     const QSqlDatabase probe = db::Connection::forThread(stopper);
     db::Execute(probe, QStringLiteral("CREATE TABLE public.marks (n integer)"));
@@ -748,7 +749,7 @@ TEST_F(ServerStop, ARestoreWhoseRenameLosesItsConnectionSaysWhatTheServerMade)
 TEST_F(ServerStop, ARestoreWhoseToolStartsLateIsNotDroppedByAnotherWorkstationsOpening)
 {
     const QString archive = folder + QStringLiteral("stopper.dump");
-    db::DumpServerBase(stopperBase, archive);
+    ASSERT_EQ(kalvor::testsupport::DumpServerBaseWithPgDump(stopperBase, archive), QString());
     servertest::ToolStandIns late;
     ASSERT_TRUE(late.install({QStringLiteral("pg_restore")}, QStringLiteral("sleep 3")));
     std::atomic<bool> restoring{true};

@@ -1,9 +1,7 @@
 #pragma once
 // The message boxes of an exchange worker, recorded instead of shown: the
-// text of every box in order (a database error by its message), and "no" to
-// every question.
+// text of every box in order, and "no" to every question.
 #include "exchange/ExchangeWorker.h"
-#include "platform/Db.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +12,6 @@ class RecordingMessenger : public exchange::ExchangeMessenger {
 public:
     void ShowError(const QString& text) const override { shown << text; }
     void ShowInformation(const QString& text) const override { shown << text; }
-    void ShowDbError(const db::DbError& error) const override { shown << error.message(); }
     void ShowMessage(const QString& text) const override { shown << text; }
     bool AskYesNo(const QString& text) const override
     {

@@ -1,6 +1,5 @@
 #include "exchange/ui/CExchangeTaskView.h"
 
-#include "platform/Db.h"
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/KalvorMessageBox.h"
@@ -23,7 +22,6 @@ public:
     {
         KalvorMessageBox(text, MB_OK | MB_ICONINFORMATION, QString::fromUtf8(kMessageCaption));
     }
-    void ShowDbError(const kalvor::db::DbError& error) const override { ShowComError(error); }
     void ShowMessage(const QString& text) const override
     {
         KalvorMessageBox(text, MB_OK, QString::fromUtf8(kMessageCaption));

@@ -71,7 +71,7 @@ void CCalcLicSchetView::OnInitialUpdate()
         ib::LoadProizvZarpByMass(doc->infoBase, slot, kListByName, ib::kResultRowsTable);
         ForgetPartialRecord(doc->infoBase);
     } catch (const kalvor::db::DbError& error) {
-        ShowComError(error);
+        ShowEmployeeNotLoaded(error, doc->infoBase, slot);
         return;
     }
     m_dlg->LoadRecord(quint32(slot));
@@ -104,7 +104,7 @@ bool CCalcLicSchetView::ShowStoredRows(int listIndex)
         ib::LoadProizvZarpByMass(doc->infoBase, entry.slot, kListByName, ib::kResultRowsTable);
         ForgetPartialRecord(doc->infoBase);
     } catch (const kalvor::db::DbError& error) {
-        ShowComError(error);
+        ShowEmployeeNotLoaded(error, doc->infoBase, entry.slot);
         return false;
     }
     m_tabN = entry.tabN();

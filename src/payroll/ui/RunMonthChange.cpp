@@ -16,6 +16,9 @@
 
 const char* const kMonthChangeFailedText = "Извините, переход на следующий месяц не выполнен. Попробуйте еще раз.";
 const char* const kMonthChangeCancelledText = "Переход на следующий месяц отменен. Отчетный месяц не изменен.";
+const char* const kMonthCopyNotMadeText =
+    "Копия Ваших данных за прошедший месяц не сделана, отчетный месяц не изменен.\n%1\n"
+    "Перейти на следующий месяц без копии?";
 const char* const kMonthChangeNotKnownText =
     "Переход на следующий месяц прерван, когда запись уже была отправлена серверу базы данных. Изменен ли "
     "отчетный месяц, пока не известно: %1. Перед следующим переходом и расчетом отчетный месяц "
@@ -43,9 +46,9 @@ bool OfferCopy(CKalvorDoc& doc, QWidget* parent, QString* copyFolder)
             *copyFolder = QDir::toNativeSeparators(QDir::cleanPath(copy.Job().archiveFolder));
         return true;
     }
-    // Why the copy failed goes between the question's two lines.
-    const QString question =
-        QStringLiteral("Извините, сжатие Вашей базы не может быть выполнено\n%1\nПродолжать?...").arg(copy.ErrorText());
+    // What was not done heads the box, why the copy failed goes under it,
+    // then the question whether to change the month without a copy.
+    const QString question = QString::fromUtf8(kMonthCopyNotMadeText).arg(copy.ErrorText());
     return KalvorMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, QString(), parent) == IDYES;
 }
 

@@ -83,11 +83,11 @@ int MakeBaseArchive(const ArchiveJob& job, QString* error)
     try {
         ib::CopyBaseTo(job.baseFile, baseCopy);
     } catch (const kalvor::db::DbError& e) {
-        // A server's copy is said in the program's words alone, naming the
-        // base not copied; the tool's own words are in the console log.
+        // A server's copy is said in the program's words alone (the box
+        // that asks about the copy says that it was not made); the server's
+        // own words are in the console log.
         if (onServer)
-            return failClean(QStringLiteral("Копия базы данных %1 не сделана.\n%2")
-                                 .arg(kalvor::db::ServerDatabaseOf(job.baseFile), e.message()));
+            return failClean(e.message());
         return failClean(QStringLiteral("%1\n%2").arg(e.message(), e.description()));
     }
     for (const QString& name : ib::CRefFiles::FileNames()) {

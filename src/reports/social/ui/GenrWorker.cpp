@@ -81,7 +81,7 @@ TaskOutcome RunGenrGuarded(platform::TaskContext& context, const std::function<T
         return TaskOutcome(platform::TASK_DONE);
     } catch (const db::DbError& error) {
         context.runOnGui([&] {
-            ShowComError(error.asRead(), QString::fromUtf8(kReportNotMadeText));
+            ShowGenrError(NotMadeText(error, kReportNotMadeText));
             return 0;
         });
         return TaskOutcome(platform::TASK_FAILED);
