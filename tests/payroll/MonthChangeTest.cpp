@@ -880,10 +880,10 @@ TEST_F(MonthChangeTest, TwoClaimsOfOneCodeCarryWhatEachOfTheirOwnRowsLeft)
     {
         EmployeeRecord& r = rec(9);
         r.rows = {};
-        r.rows[0] = Tagged(Row(4, 20'000'00, 3), RowOrigin::Computed);
-        r.rows[1] = Tagged(Row(902, 2'600'00, 3), RowOrigin::Tax);
-        r.rows[2] = Tagged(Row(850, 5'000'00, 3), RowOrigin::Loan, 0);
-        r.rows[3] = Tagged(Row(850, 12'400'00, 3), RowOrigin::Loan, 1);
+        r.rows[0] = Tagged(RowOfMonth(4, 20'000'00, 3), RowOrigin::Computed);
+        r.rows[1] = Tagged(RowOfMonth(902, 2'600'00, 3), RowOrigin::Tax);
+        r.rows[2] = Tagged(RowOfMonth(850, 5'000'00, 3), RowOrigin::Loan, 0);
+        r.rows[3] = Tagged(RowOfMonth(850, 12'400'00, 3), RowOrigin::Loan, 1);
         r.ssud.loans = {};
         r.ssud.loans[0].kod = 850;
         r.ssud.loans[0].sumDolg = 30'000'00;
@@ -900,12 +900,12 @@ TEST_F(MonthChangeTest, TwoClaimsOfOneCodeCarryWhatEachOfTheirOwnRowsLeft)
     {
         EmployeeRecord& r = rec(10);
         r.rows = {};
-        r.rows[0] = Row(907, 1'000'00, 3);
-        r.rows[1] = Row(907, 30'000'00, 3);
-        r.rows[2] = Tagged(Row(1, 30'000'00, 3), RowOrigin::Computed);
-        r.rows[3] = Tagged(Row(902, 3'900'00, 3), RowOrigin::Tax);
-        r.rows[4] = Tagged(Row(907, 1'000'00, 3), RowOrigin::Entered, 0);
-        r.rows[5] = Tagged(Row(907, 25'100'00, 3), RowOrigin::Entered, 1);
+        r.rows[0] = RowOfMonth(907, 1'000'00, 3);
+        r.rows[1] = RowOfMonth(907, 30'000'00, 3);
+        r.rows[2] = Tagged(RowOfMonth(1, 30'000'00, 3), RowOrigin::Computed);
+        r.rows[3] = Tagged(RowOfMonth(902, 3'900'00, 3), RowOrigin::Tax);
+        r.rows[4] = Tagged(RowOfMonth(907, 1'000'00, 3), RowOrigin::Entered, 0);
+        r.rows[5] = Tagged(RowOfMonth(907, 25'100'00, 3), RowOrigin::Entered, 1);
         r.ssud.loans = {};
         attr(10).kvProizv = 2;
     }
@@ -958,10 +958,10 @@ TEST_F(MonthChangeTest, AnEmployeeInErrorRepaysEachLoanByItsParts)
         const RowOrigin kept = slot == 9 ? RowOrigin::Computed : RowOrigin::None;
         EmployeeRecord& r = rec(slot);
         r.rows = {};
-        r.rows[0] = Row(1, 10'000'00, 3);
-        r.rows[1] = Tagged(Row(1, 10'000'00, 3), kept);
-        r.rows[2] = Tagged(Row(902, 1'300'00, 3), slot == 9 ? RowOrigin::Tax : RowOrigin::None);
-        r.rows[3] = Tagged(Row(850, 300'00, 3), slot == 9 ? RowOrigin::Loan : RowOrigin::None);
+        r.rows[0] = RowOfMonth(1, 10'000'00, 3);
+        r.rows[1] = Tagged(RowOfMonth(1, 10'000'00, 3), kept);
+        r.rows[2] = Tagged(RowOfMonth(902, 1'300'00, 3), slot == 9 ? RowOrigin::Tax : RowOrigin::None);
+        r.rows[3] = Tagged(RowOfMonth(850, 300'00, 3), slot == 9 ? RowOrigin::Loan : RowOrigin::None);
         r.ssud.loans = {};
         auto& loan = r.ssud.loans[0];
         loan.kod = 850;
@@ -989,7 +989,7 @@ TEST_F(MonthChangeTest, AnEmployeeInErrorRepaysEachLoanByItsParts)
         EXPECT_EQ(r.ssud.loans[0].sumDolg, 8'000'00);
         EXPECT_EQ(r.ssud.loans[0].mes[0], 4);
         ASSERT_EQ(b.attributesOf(slot).kvProizv, 1);
-        EXPECT_EQ(r.rows[0], Row(1, 10'000'00, 3));
+        EXPECT_EQ(r.rows[0], RowOfMonth(1, 10'000'00, 3));
         EXPECT_TRUE(r.rows[1].isEmpty());
     }
     CloseBase(b);
@@ -1009,13 +1009,13 @@ TEST_F(MonthChangeTest, AMonthOfSixtyRowsArchivesItsLastRow)
     EmployeeRecord& r = rec(11);
     r.rows = {};
     for (int i = 0; i < 28; ++i) {
-        r.rows[std::size_t(i)] = Row(1, 100'00, 3);
-        r.rows[std::size_t(28 + i)] = Tagged(Row(1, 100'00, 3), RowOrigin::Computed);
+        r.rows[std::size_t(i)] = RowOfMonth(1, 100'00, 3);
+        r.rows[std::size_t(28 + i)] = Tagged(RowOfMonth(1, 100'00, 3), RowOrigin::Computed);
     }
-    r.rows[56] = Tagged(Row(35, 280'00, 3), RowOrigin::Computed);
-    r.rows[57] = Tagged(Row(902, 400'00, 3), RowOrigin::Tax);
-    r.rows[58] = Tagged(Row(990, 677'60, 3), RowOrigin::Computed);
-    r.rows[59] = Tagged(Row(995, 6'16, 3), RowOrigin::Computed);
+    r.rows[56] = Tagged(RowOfMonth(35, 280'00, 3), RowOrigin::Computed);
+    r.rows[57] = Tagged(RowOfMonth(902, 400'00, 3), RowOrigin::Tax);
+    r.rows[58] = Tagged(RowOfMonth(990, 677'60, 3), RowOrigin::Computed);
+    r.rows[59] = Tagged(RowOfMonth(995, 6'16, 3), RowOrigin::Computed);
     r.ssud.loans = {};
     attr(11).kvProizv = 28;
     const int archived = r.warKv;
@@ -1095,9 +1095,9 @@ TEST_F(MonthChangeTest, WhatATransferCouldNotSendComesAsNoDebt)
     for (const int slot : {6, 8}) {
         EmployeeRecord& r = rec(slot);
         r.rows = {};
-        r.rows[0] = Row(903, 30'000'00, 3);
-        r.rows[1] = Row(1, 30'000'00, 3);
-        r.rows[2] = Row(902, 3'900'00, 3);
+        r.rows[0] = RowOfMonth(903, 30'000'00, 3);
+        r.rows[1] = RowOfMonth(1, 30'000'00, 3);
+        r.rows[2] = RowOfMonth(902, 3'900'00, 3);
         r.rows[3] = Row(903, 26'100'00, 3);
         r.ssud.loans = {};
         r.postDopl = {};
