@@ -1098,7 +1098,7 @@ TEST_F(MonthChangeTest, WhatATransferCouldNotSendComesAsNoDebt)
         r.rows[0] = RowOfMonth(903, 30'000'00, 3);
         r.rows[1] = RowOfMonth(1, 30'000'00, 3);
         r.rows[2] = RowOfMonth(902, 3'900'00, 3);
-        r.rows[3] = Row(903, 26'100'00, 3);
+        r.rows[3] = RowOfMonth(903, 26'100'00, 3);
         r.ssud.loans = {};
         r.postDopl = {};
         attr(slot).kvProizv = 1;
@@ -1248,11 +1248,11 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     const auto computed = [&](int codesShort) {
         EmployeeRecord& r = rec(12);
         r.rows = {};
-        r.rows[0] = Tagged(Row(4, 30'000'00, 3), RowOrigin::Computed);
-        r.rows[1] = Tagged(Row(902, 3'900'00, 3), RowOrigin::Tax);
+        r.rows[0] = Tagged(RowOfMonth(4, 30'000'00, 3), RowOrigin::Computed);
+        r.rows[1] = Tagged(RowOfMonth(902, 3'900'00, 3), RowOrigin::Tax);
         for (int g = 0; g < codesShort; ++g)
-            r.rows[std::size_t(2 + g)] = Tagged(Row(800, 100'00, 3, 101 + g), RowOrigin::Computed);
-        for (int i = 0; i < 6; ++i) r.rows[std::size_t(60 + i)] = Row(300 + i, (i + 1) * 100'00, 4);
+            r.rows[std::size_t(2 + g)] = Tagged(RowOfMonth(800, 100'00, 3, 101 + g), RowOrigin::Computed);
+        for (int i = 0; i < 6; ++i) r.rows[std::size_t(60 + i)] = RowOfMonth(300 + i, (i + 1) * 100'00, 4);
         r.ssud.loans = {};
         attr(12).kvProizv = 0;
     };
@@ -1351,8 +1351,8 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     for (int i = 28; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r3.rows[std::size_t(i)].isEmpty()) << i;
     const EmployeeRecord r12 = LoadRecord(b, 12);
     ASSERT_EQ(b.attributesOf(12).kvProizv, 28);
-    for (int g = 0; g < 22; ++g) EXPECT_EQ(r12.rows[std::size_t(g)], Row(915, 100'00, 3, 101 + g)) << g;
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(r12.rows[std::size_t(22 + i)], Row(300 + i, (i + 1) * 100'00, 4)) << i;
+    for (int g = 0; g < 22; ++g) EXPECT_EQ(r12.rows[std::size_t(g)], RowOfMonth(915, 100'00, 3, 101 + g)) << g;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(r12.rows[std::size_t(22 + i)], RowOfMonth(300 + i, (i + 1) * 100'00, 4)) << i;
     for (int i = 28; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r12.rows[std::size_t(i)].isEmpty()) << i;
     CloseBase(b);
 }
@@ -1382,12 +1382,12 @@ TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
     {
         EmployeeRecord& r8 = rec(8);
         r8.rows = {};
-        r8.rows[60] = Row(301, 100'00, 5);
-        r8.rows[61] = Row(302, 200'00, 6);
-        r8.rows[62] = Row(300, 300'00, 4);
-        r8.rows[63] = Row(303, 400'00, 5);
-        r8.rows[64] = Row(304, 500'00, 6);
-        r8.rows[65] = Row(305, 600'00, 4);
+        r8.rows[60] = RowOfMonth(301, 100'00, 5);
+        r8.rows[61] = RowOfMonth(302, 200'00, 6);
+        r8.rows[62] = RowOfMonth(300, 300'00, 4);
+        r8.rows[63] = RowOfMonth(303, 400'00, 5);
+        r8.rows[64] = RowOfMonth(304, 500'00, 6);
+        r8.rows[65] = RowOfMonth(305, 600'00, 4);
         attr(8).kvProizv = 0;
     }
     EmployeeRecord& r = rec(6);
@@ -1422,12 +1422,12 @@ TEST_F(MonthChangeTest, RowsOfLaterMonthsAllWaitForTheirMonths)
     for (int i = 61; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r7.rows[std::size_t(i)].isEmpty()) << i;
     const EmployeeRecord r8 = LoadRecord(b, 8);
     ASSERT_EQ(b.attributesOf(8).kvProizv, 2);
-    EXPECT_EQ(r8.rows[0], Row(300, 300'00, 4));
-    EXPECT_EQ(r8.rows[1], Row(305, 600'00, 4));
-    EXPECT_EQ(r8.rows[60], Row(301, 100'00, 5));
-    EXPECT_EQ(r8.rows[61], Row(302, 200'00, 6));
-    EXPECT_EQ(r8.rows[62], Row(303, 400'00, 5));
-    EXPECT_EQ(r8.rows[63], Row(304, 500'00, 6));
+    EXPECT_EQ(r8.rows[0], RowOfMonth(300, 300'00, 4));
+    EXPECT_EQ(r8.rows[1], RowOfMonth(305, 600'00, 4));
+    EXPECT_EQ(r8.rows[60], RowOfMonth(301, 100'00, 5));
+    EXPECT_EQ(r8.rows[61], RowOfMonth(302, 200'00, 6));
+    EXPECT_EQ(r8.rows[62], RowOfMonth(303, 400'00, 5));
+    EXPECT_EQ(r8.rows[63], RowOfMonth(304, 500'00, 6));
     EXPECT_TRUE(r8.rows[64].isEmpty());
     EXPECT_TRUE(r8.rows[65].isEmpty());
     CloseBase(b);
