@@ -251,7 +251,7 @@ TEST(ExchangeReporter, ALostLineSaysWhatTheRunDidNotMake)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.run);
-        RecordingMessenger messenger;
+        ThreadWatchingMessenger messenger;
         const ReporterRun run = RunReporter(
             messenger, ExchangeCodeFamily::WholeTable,
             [](TaskContext&) -> TaskOutcome {

@@ -11,9 +11,11 @@
 #include "platform/DbTestHooks.h"
 #include "platform/TaskThread.h"
 #include "print/PrintOutput.h"
+#include "support/DecliningPrompt.h"
 #include "support/DelayingProxy.h"
 #include "support/DemoDocument.h"
 #include "support/OnAWorker.h"
+#include "support/RecordingMessenger.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,8 @@
 
 using namespace kalvor;
 using servertest::OnAWorker;
+using testsupport::DecliningPrompt;
+using testsupport::RecordingMessenger;
 
 #ifdef KALVOR_DATA_DIR
 
@@ -35,25 +39,6 @@ protected:
             GTEST_SKIP() << "no PostgreSQL server for the tests";
         testsupport::DemoBaseTest::SetUp();
     }
-};
-
-// The boxes a run shows, in order.
-class RecordingMessenger : public exchange::ExchangeMessenger {
-public:
-    void ShowError(const QString& text) const override { shown << text; }
-    void ShowInformation(const QString& text) const override { shown << text; }
-    void ShowMessage(const QString& text) const override { shown << text; }
-    bool AskYesNo(const QString& text) const override
-    {
-        shown << text;
-        return false;
-    }
-    mutable QStringList shown;
-};
-
-// The print command declined: the report stays a file.
-struct DecliningPrompt : print::PrintCommandPrompt {
-    std::optional<QString> ConfirmCommand(const QString&, const QString&) override { return std::nullopt; }
 };
 
 } // namespace
