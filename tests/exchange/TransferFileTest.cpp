@@ -303,6 +303,43 @@ TEST_F(TransferFileTest, FullBaseStopsAndForeignOrEmptyFilesChangeNothing)
     EXPECT_EQ(dst.list, list);
 }
 
+// A double as the transfer file stores it.
+QByteArray F64Bytes(double value)
+{
+    QByteArray out(8, '\0');
+    ByteWriter w(out.data(), 8);
+    w.f64(value);
+    return out;
+}
+
+// Where a record of the transfer file starts.
+std::size_t TransferRecordAt(int record) { return kTransferHeaderSize + std::size_t(record) * kTransferRecordSize; }
+
+// A good transfer file, and copies of it with one record changed.
+struct EditedTransferFile {
+    QByteArray good;
+
+    // The file with a record's bytes from `offset` on replaced.
+    QByteArray withBytes(int record, std::size_t offset, const QByteArray& bytes) const
+    {
+        QByteArray file = good;
+        file.replace(qsizetype(TransferRecordAt(record) + offset), bytes.size(), bytes);
+        return file;
+    }
+    // The file with a record's employee record changed.
+    QByteArray withRecord(int record, const std::function<void(EmployeeRecord&)>& change) const
+    {
+        PackedEmployeeRecord packed;
+        std::copy_n(good.constData() + TransferRecordAt(record) + kTransferPackedOffset, packed.bytes.size(),
+                    packed.bytes.begin());
+        EmployeeRecord rec;
+        EmployeeRecordFromAnsi(packed, rec);
+        change(rec);
+        EmployeeRecordToAnsi(rec, packed);
+        return withBytes(record, kTransferPackedOffset, QByteArray(packed.bytes.data(), qsizetype(packed.bytes.size())));
+    }
+};
+
 // A value no screen takes refuses the file whole, named by its record, the
 // employee's personnel number and its field: the card's amounts, the lines',
 // and the standing deductions' by the rules their screens read them by (a
@@ -313,30 +350,14 @@ TEST_F(TransferFileTest, AFileWithAnImpossibleValueIsRefusedWhole)
 {
     ASSERT_EQ(TransferFileRun(from, TransferExport, path("all.trf"), {}, 0), kTransferDone);
     const QByteArray good = FileBytes(path("all.trf"));
-    auto f64 = [](double value) {
-        QByteArray out(8, '\0');
-        ByteWriter w(out.data(), 8);
-        w.f64(value);
-        return out;
-    };
-    const auto recordAt = [](int record) { return kTransferHeaderSize + std::size_t(record) * kTransferRecordSize; };
-    // The file with a record's bytes from `offset` on replaced.
+    const EditedTransferFile edited{good};
+    const auto f64 = F64Bytes;
+    const auto recordAt = TransferRecordAt;
     const auto withBytes = [&](int record, std::size_t offset, const QByteArray& bytes) {
-        QByteArray file = good;
-        file.replace(qsizetype(recordAt(record) + offset), bytes.size(), bytes);
-        return file;
+        return edited.withBytes(record, offset, bytes);
     };
-    // The file with a record's employee record changed.
     const auto withRecord = [&](int record, const std::function<void(EmployeeRecord&)>& change) {
-        PackedEmployeeRecord packed;
-        std::copy_n(good.constData() + recordAt(record) + kTransferPackedOffset, packed.bytes.size(),
-                    packed.bytes.begin());
-        EmployeeRecord rec;
-        EmployeeRecordFromAnsi(packed, rec);
-        change(rec);
-        EmployeeRecordToAnsi(rec, packed);
-        return withBytes(record, kTransferPackedOffset,
-                         QByteArray(packed.bytes.data(), qsizetype(packed.bytes.size())));
+        return edited.withRecord(record, change);
     };
     const auto write = [&](const QByteArray& bytes) {
         QFile file(path("bad.trf"));

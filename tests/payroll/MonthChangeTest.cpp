@@ -296,6 +296,51 @@ protected:
         for (double z : EveryPayout(b)) EXPECT_EQ(z, 0);
     }
 
+    // Cost-allocation groups 941 on, one for each cost code 101 on.
+    void AddCostGroups(int count)
+    {
+        for (int g = 0; g < count; ++g) {
+            PayKind group;
+            group.kod = u16(941 + g);
+            group.name = QStringLiteral("Затраты %1").arg(101 + g);
+            group.spzCh = u16(101 + g);
+            base().addPayKind(group);
+        }
+    }
+
+    // The month-change command refuses in its box, the month unchanged.
+    void ExpectTheCommandRefuses(const QString& expected)
+    {
+        MessageRecorder boxes;
+        int asked = 0;
+        SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+            boxes.boxes.push_back({r.text, r.buttons | r.icon, r.secondIsDefault});
+            return r.buttons == MB_OK ? IDOK : ++asked == 1 ? IDYES : IDNO; // no copy
+        });
+        EXPECT_EQ(ChangeReportingMonth(doc, nullptr), -1);
+        ASSERT_FALSE(boxes.boxes.empty());
+        EXPECT_EQ(boxes.boxes.back().text, expected);
+        EXPECT_EQ(base().config.tekMes, kMarch);
+    }
+
+    // April after the change of 26 inputs of employee 3 and 22 cost codes
+    // short of employee 12: each has 28 rows, in order, and nothing after.
+    void ExpectTheRowsThatFitCameIn(CInfoBase& b)
+    {
+        const EmployeeRecord r3 = LoadRecord(b, 3);
+        ASSERT_EQ(b.attributesOf(3).kvProizv, 28);
+        EXPECT_EQ(r3.rows[25], RowOfMonth(126, 26 * 100'00, 3));
+        EXPECT_EQ(r3.rows[26], RowOfMonth(915, 1'500'00, 4));
+        EXPECT_EQ(r3.rows[27], RowOfMonth(300, 500'00, 4));
+        for (int i = 28; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r3.rows[std::size_t(i)].isEmpty()) << i;
+        const EmployeeRecord r12 = LoadRecord(b, 12);
+        ASSERT_EQ(b.attributesOf(12).kvProizv, 28);
+        for (int g = 0; g < 22; ++g) EXPECT_EQ(r12.rows[std::size_t(g)], RowOfMonth(915, 100'00, 3, 101 + g)) << g;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(r12.rows[std::size_t(22 + i)], RowOfMonth(300 + i, (i + 1) * 100'00, 4)) << i;
+        for (int i = 28; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r12.rows[std::size_t(i)].isEmpty()) << i;
+    }
+
     QTemporaryDir dir;
     CKalvorDoc doc;
     FixtureBase fx;
@@ -1238,13 +1283,7 @@ TEST_F(MonthChangeTest, AMonthWhoseClaimsTookNothingIsToldFromAnOlderOneByItsRow
 // debts in the groups' order, then April's rows in theirs.
 TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
 {
-    for (int g = 0; g < 23; ++g) {
-        PayKind group;
-        group.kod = u16(941 + g);
-        group.name = QStringLiteral("Затраты %1").arg(101 + g);
-        group.spzCh = u16(101 + g);
-        base().addPayKind(group);
-    }
+    AddCostGroups(23);
     const auto computed = [&](int codesShort) {
         EmployeeRecord& r = rec(12);
         r.rows = {};
@@ -1298,21 +1337,9 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
         EXPECT_EQ(EveryAttributes(base()), before);
     };
     refused(refusal.arg(who, QStringLiteral("30"), QStringLiteral("код 915 за апрель 1200.00; код 300 за апрель 500.00")));
-    {
-        // The command says the same in its box, the month unchanged.
-        MessageRecorder boxes;
-        int asked = 0;
-        SetMessageBoxHandler([&](const MessageBoxRequest& r) {
-            boxes.boxes.push_back({r.text, r.buttons | r.icon, r.secondIsDefault});
-            return r.buttons == MB_OK ? IDOK : ++asked == 1 ? IDYES : IDNO; // no copy
-        });
-        EXPECT_EQ(ChangeReportingMonth(doc, nullptr), -1);
-        ASSERT_FALSE(boxes.boxes.empty());
-        EXPECT_EQ(boxes.boxes.back().text,
-                  refusal.arg(who, QStringLiteral("30"),
-                              QStringLiteral("код 915 за апрель 1200.00; код 300 за апрель 500.00")));
-        EXPECT_EQ(base().config.tekMes, kMarch);
-    }
+    // The command says the same in its box, the month unchanged.
+    ExpectTheCommandRefuses(
+        refusal.arg(who, QStringLiteral("30"), QStringLiteral("код 915 за апрель 1200.00; код 300 за апрель 500.00")));
     {
         PayrollDoc after;
         Reload(after);
@@ -1343,17 +1370,7 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     Reload(after);
     CInfoBase& b = after.infoBase;
     ASSERT_EQ(b.config.tekMes, kApril);
-    const EmployeeRecord r3 = LoadRecord(b, 3);
-    ASSERT_EQ(b.attributesOf(3).kvProizv, 28);
-    EXPECT_EQ(r3.rows[25], RowOfMonth(126, 26 * 100'00, 3));
-    EXPECT_EQ(r3.rows[26], RowOfMonth(915, 1'500'00, 4));
-    EXPECT_EQ(r3.rows[27], RowOfMonth(300, 500'00, 4));
-    for (int i = 28; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r3.rows[std::size_t(i)].isEmpty()) << i;
-    const EmployeeRecord r12 = LoadRecord(b, 12);
-    ASSERT_EQ(b.attributesOf(12).kvProizv, 28);
-    for (int g = 0; g < 22; ++g) EXPECT_EQ(r12.rows[std::size_t(g)], RowOfMonth(915, 100'00, 3, 101 + g)) << g;
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(r12.rows[std::size_t(22 + i)], RowOfMonth(300 + i, (i + 1) * 100'00, 4)) << i;
-    for (int i = 28; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r12.rows[std::size_t(i)].isEmpty()) << i;
+    ExpectTheRowsThatFitCameIn(b);
     CloseBase(b);
 }
 
