@@ -7,13 +7,13 @@
 #include "platform/DbInternal.h"
 #include "platform/DbSchema.h"
 #include "platform/DbServerLock.h"
+#include "platform/DbServerRun.h"
 #include "platform/DbServerWork.h"
 #include "platform/DbTestHooks.h"
 #include "platform/DbTransaction.h"
 #include "platform/PrivateFiles.h"
 #include "platform/WorkingFolder.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -986,32 +986,20 @@ bool readHolder(PGconn* session, Holder& holder, const LeaseClock* clock, QStrin
 // another user's.
 std::set<QByteArray> endedTokens; // under lockMutex
 
-// The first half of every token of this workstation's openings: a digest
-// of the machine's name and the system's user, the same from one run of the
-// program to the next.
-QByteArray workstationMark()
-{
-    static const QByteArray mark =
-        QCryptographicHash::hash((QSysInfo::machineHostName() + QStringLiteral("\nuid %1").arg(getuid())).toUtf8(),
-                                 QCryptographicHash::Sha256)
-            .toHex()
-            .left(16);
-    return mark;
-}
-
-// Whether a holder's row of that token is this workstation's own and no
-// opening of this program holds it now: an ended opening of this run, or
-// one of an earlier run of the program on this workstation (left while the
-// line was down, or by a crash), which never keeps the base from it.
+// Whether a holder's row of that token names an opening that has ended: one
+// of this run that was closed or never taken, or one of a run of this
+// program on this machine and user that is gone (left while the line was
+// down, or by a crash). An opening of this run still held or being taken,
+// of another run of this machine that still goes on (the same user's second
+// program), or of another machine or user has not.
 bool endedHere(const QByteArray& token)
 {
-    std::lock_guard<std::mutex> lock(lockMutex);
-    if (endedTokens.count(token) != 0)
-        return true;
-    if (token.size() != 2 * workstationMark().size() || !token.startsWith(workstationMark()))
-        return false;
-    return std::none_of(heldLocks.begin(), heldLocks.end(),
-                        [&](const auto& held) { return held.second.token == token; });
+    {
+        std::lock_guard<std::mutex> lock(lockMutex);
+        if (endedTokens.count(token) != 0)
+            return true;
+    }
+    return runOfToken(token) == TokenRun::GoneHere;
 }
 
 void endToken(const QByteArray& token)
@@ -1427,15 +1415,6 @@ private:
 QMutex watcherMutex;
 LeaseWatcher leaseWatcher;
 
-// A token for one opening, unlike any other's: this workstation's mark and
-// a random half.
-QByteArray newToken()
-{
-    quint32 words[2];
-    QRandomGenerator::system()->fillRange(words);
-    return workstationMark() + QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
-}
-
 } // namespace
 
 void MakeServerHolderTable(const QSqlDatabase& db)
@@ -1452,7 +1431,7 @@ ServerLockResult TakeServerLock(const QString& database, std::shared_ptr<const L
     // Held in the base's own database: a login that may connect to the base
     // needs no other. A base being made or restored is built under another
     // name, so nobody opens it before it is complete.
-    const QByteArray token = newToken();
+    const QByteArray token = newOpeningToken();
     ServerLockResult result = ServerLockResult::Failed;
     const LeaseTime sent = leaseNow(clock.get());
     PGconn* session = lockOnNewSession(database, token, clock.get(), false, result, errorText);
@@ -1897,18 +1876,17 @@ namespace {
 constexpr std::chrono::milliseconds kCommitQuestionPause{100};
 
 // The one row of a question's answer, its text parameters bound; empty when
-// the server said nothing for kServerSilenceMilliseconds after the question
-// was sent (or the session is gone).
-QList<QByteArray> answerOf(PGconn* session, const char* sql, const QList<QByteArray>& parameters)
+// the server said nothing by the question's deadline (or the session is
+// gone).
+QList<QByteArray> answerOf(PGconn* session, const char* sql, const QList<QByteArray>& parameters, Deadline deadline)
 {
     std::vector<const char*> values;
     for (const QByteArray& p : parameters) values.push_back(p.constData());
     if (!session || PQstatus(session) != CONNECTION_OK ||
         !PQsendQueryParams(session, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
         return {};
-    const Deadline silence = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerSilenceMilliseconds);
     while (PQisBusy(session))
-        if (!waitForSocket(session, true, silence) || !PQconsumeInput(session))
+        if (!waitForSocket(session, true, deadline) || !PQconsumeInput(session))
             return {};
     QList<QByteArray> row;
     while (PGresult* r = PQgetResult(session)) {

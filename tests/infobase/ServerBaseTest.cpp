@@ -28,6 +28,7 @@
 #include "support/StoredBase.h"
 #include "support/TableRows.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,11 +39,13 @@
 #include <QThread>
 
 #include <atomic>
+#include <iostream>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include <signal.h>
@@ -713,9 +716,10 @@ TEST_F(ServerBase, ALeaseThatRanOutLetsTheSecondWorkstationIn)
 // that has ended (a renewal in flight at its close, made once the server
 // let it go) is this workstation's own: the next opening takes the base
 // over. So is a row of an earlier run of the program on this workstation
-// (left as the program ended while the line was down): its token begins with
-// this workstation's mark, as every token of this workstation does. A row of
-// the same kind naming an opening of another workstation refuses.
+// that is gone (left as the program ended while the line was down): its
+// token names this machine and user, and a process whose id another has now
+// (the same id, started at another time). A row of the same kind naming an
+// opening of another workstation refuses.
 TEST_F(ServerBase, ARowLeftNamingAnEndedOpeningOfThisProgramNeverRefusesIt)
 {
     const QString locator = BaseFile(base);
@@ -736,8 +740,12 @@ TEST_F(ServerBase, ARowLeftNamingAnEndedOpeningOfThisProgramNeverRefusesIt)
         SCOPED_TRACE(row.what);
         const QString held = heldToken();
         ASSERT_EQ(held.size(), 32);
+        // The token: 12 characters of the machine and user, 6 of the
+        // process's id, 8 of its start, 6 of the opening.
+        const QString otherStart = held.mid(18, 8) == QStringLiteral("00000000") ? QStringLiteral("00000001")
+                                                                                 : QStringLiteral("00000000");
         const QString token = row.left == Left::EndedHere    ? held
-                              : row.left == Left::EarlierRun ? held.left(16) + QStringLiteral("0123456789abcdef")
+                              : row.left == Left::EarlierRun ? held.left(18) + otherStart + held.right(6)
                                                              : QStringLiteral("0123456789abcdef0123456789abcdef");
         ASSERT_FALSE(token.isEmpty());
         CloseBase(base);
@@ -761,6 +769,138 @@ TEST_F(ServerBase, ARowLeftNamingAnEndedOpeningOfThisProgramNeverRefusesIt)
             OpenBase(base);
         }
     }
+}
+
+namespace {
+
+// The first of two programs of one user on one machine, run as a process of
+// its own: this test program again, for this test alone, told by
+// KALVOR_FIRST_PROGRAM which base to hold. It opens the base and then does
+// what each line of its input says ("hold": its lease renewals wait, as a
+// holder not reconnected yet after a restart; "write N": the configuration
+// saved with N employees at most), answering each on a line of its own.
+const char* const kFirstProgram = "KALVOR_FIRST_PROGRAM";
+const char* const kFirstProgramFolder = "KALVOR_FIRST_PROGRAM_FOLDER";
+
+void ServeAsTheFirstProgram()
+{
+    const auto say = [](const std::string& what) { std::cout << "first: " << what << std::endl; };
+    CInfoBase first;
+    first.workFolder = qEnvironmentVariable(kFirstProgramFolder);
+    first.baseName = qEnvironmentVariable(kFirstProgram);
+    OpenBase(first);
+    say("open");
+    for (std::string line; std::getline(std::cin, line);) {
+        if (line == "hold") {
+            db::HoldServerLeaseRenewals(true);
+            say("held");
+            continue;
+        }
+        first.config.kolMax = std::stoi(line.substr(line.find(' ') + 1));
+        try {
+            try {
+                SaveConfig(first);
+            } catch (const db::DbError& e) {
+                if (e.code() != db::E_DB_CONNECTION_LOST)
+                    throw;
+                SaveConfig(first); // the connection the restart ended, opened anew
+            }
+            say("written");
+        } catch (const db::DbError& e) {
+            say("refused: " + e.message().toStdString());
+        }
+    }
+    CloseBase(first);
+}
+
+class FirstProgram {
+public:
+    explicit FirstProgram(const CInfoBase& base)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kFirstProgram), base.baseName);
+        environment.insert(QString::fromLatin1(kFirstProgramFolder), base.workFolder);
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        process_.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=%1.%2")
+                            .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+    }
+    // Its answer to the command (none: to its opening), within the helpers'
+    // bound; empty when none came.
+    QByteArray answer(const QByteArray& command = QByteArray())
+    {
+        if (!command.isEmpty())
+            process_.write(command + '\n');
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < servertest::kHelperReadyMs) {
+            while (process_.canReadLine()) {
+                const QByteArray line = process_.readLine().trimmed();
+                if (line.startsWith("first: "))
+                    return line.mid(7);
+            }
+            if (process_.state() == QProcess::NotRunning)
+                break;
+            process_.waitForReadyRead(100);
+        }
+        return {};
+    }
+    // Ended as a crash or a kill ends a program: no clean close, its lease
+    // left running in the base.
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished(servertest::kHelperReadyMs);
+    }
+
+private:
+    QProcess process_;
+};
+
+} // namespace
+
+// Two programs of one user on one machine, one base: the second is refused
+// while the first runs, also while the first has not reconnected after a
+// server restart (no session holds the server's lock, the first's lease in
+// the base names this machine and user) and after the first has written
+// again since; the first keeps writing. Once the first has gone without its
+// clean close (its lease still running), the second takes the base at once
+// and reads what the first wrote.
+TEST_F(ServerBase, ASecondProgramOfTheSameUserIsRefusedWhileTheFirstRunsAcrossAServerRestart)
+{
+    if (qEnvironmentVariableIsSet(kFirstProgram)) {
+        ServeAsTheFirstProgram();
+        return;
+    }
+    const QString refusal = QStringLiteral("База данных %1 уже открыта другим пользователем.").arg(base.baseName);
+    const auto expectRefused = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const db::DbError e = SecondOpening(base, nullptr);
+        EXPECT_EQ(e.code(), db::E_DB_BUSY);
+        EXPECT_EQ(e.message(), refusal);
+    };
+    CloseBase(base);
+    FirstProgram first(base);
+    ASSERT_EQ(first.answer(), "open");
+    expectRefused("the first holds the server's lock");
+
+    ASSERT_EQ(first.answer("hold"), "held");
+    servertest::RestartServer();
+    expectRefused("the first not reconnected after the restart");
+
+    ASSERT_EQ(first.answer("write 900"), "written");
+    servertest::RestartServer();
+    expectRefused("the first wrote after a restart, then the server restarted again");
+    EXPECT_EQ(first.answer("write 901"), "written");
+
+    first.kill();
+    const db::DbError e = OpenFails(base);
+    ASSERT_EQ(e.code(), 0u) << e.what();
+    EXPECT_EQ(base.config.kolMax, 901);
+    base.config.kolMax = 902;
+    SaveConfig(base);
 }
 
 // Each reason that a server cannot open a base is said as it is, naming the
@@ -922,10 +1062,13 @@ TEST_F(ServerBase, AServerNameIsLookedUpWithinTheOpeningsBoundAndCutByTheStop)
     EXPECT_GE(unboundMs, 4000);
     EXPECT_TRUE(slowness.within("the opening's end without a stop", unboundMs, db::kServerSilenceMilliseconds + 1000));
 
+    // Another name, as the first one's lookup still hangs (an opening of
+    // it would wait for that one).
+    const QString second = QStringLiteral("kalvor-second.test");
     std::stop_source stop;
     std::uint32_t stoppedCode = 0;
     const int askedBefore = asked.load();
-    withServer({name, port, QString()}, [&] {
+    withServer({second, port, QString()}, [&] {
         std::thread worker([&] {
             const db::ServerStopScope scope(stop.get_token());
             stoppedCode = failure().code();
