@@ -214,7 +214,9 @@ bool isServerName(const QString& host);
 enum class LookedUp { Found, NotFound, TimedOut, Stopped };
 // Looks the server's name up on a thread of its own (platform/DbServerLookup.cpp)
 // until the deadline, ending at once when the stop is set (the thread is
-// left to end by itself); `addresses` then holds what was found, as text.
+// left to end by itself); `addresses` then holds what was found, as text. An
+// opening of a name whose lookup is still under way waits for that one, and
+// a few lookups at most run at once.
 LookedUp lookUpServerName(const QString& name, ServerDeadline deadline, const std::stop_token& stop,
                           QStringList& addresses);
 

@@ -1,5 +1,6 @@
 // The server's name looked up before a session to it opens: on a thread of
-// its own, which the opening leaves behind at its stop or its bound. libpq
+// its own, which the opening leaves behind at its stop or its bound, and
+// which later openings of the same name wait for while it runs. libpq
 // looks a name up inside its opening (PQconnectStartParams), where nothing
 // cuts the wait for a resolver that does not answer; given the addresses
 // found (`hostaddr`, beside the name in `host`), it looks nothing up.
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -55,14 +57,54 @@ NameLookup currentLookup()
     return lookupInUse ? lookupInUse : NameLookup(systemLookup);
 }
 
-// What the lookup's thread hands over, shared with it: the thread may
-// outlive the opening that asked.
+// A lookup's answer, handed over by its thread.
 struct Answer {
-    std::mutex mutex;
-    std::condition_variable given;
     bool done = false;
     QStringList addresses;
 };
+
+// The lookups under way, one a name: an opening that asks for a name whose
+// lookup has not answered yet waits for that one instead of starting
+// another, and no more than kMostLookups run at once, so that a name
+// service that hangs holds up a few threads however many openings ask.
+// Made once and never destroyed: a lookup's thread that answers as the
+// program exits, its statics gone, touches nothing but this.
+struct Lookups {
+    std::mutex mutex;
+    std::condition_variable given;
+    std::map<QString, std::shared_ptr<Answer>> underWay;
+};
+constexpr std::size_t kMostLookups = 4;
+
+Lookups& lookups()
+{
+    static Lookups* const all = new Lookups;
+    return *all;
+}
+
+// Starts the lookup of the name on a thread of its own, under the lock of
+// `all`; null when no thread is to be had.
+std::shared_ptr<Answer> startLookup(Lookups& all, const QString& name, NameLookup lookup)
+{
+    auto answer = std::make_shared<Answer>();
+    try {
+        std::thread([&all, answer, name, lookup = std::move(lookup)] {
+            QStringList found = lookup(name);
+            {
+                std::lock_guard lock(all.mutex);
+                answer->addresses = std::move(found);
+                answer->done = true;
+                if (const auto it = all.underWay.find(name); it != all.underWay.end() && it->second == answer)
+                    all.underWay.erase(it);
+            }
+            all.given.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    all.underWay[name] = answer;
+    return answer;
+}
 
 // How often the wait for the answer looks at the stop.
 constexpr std::chrono::milliseconds kLookupStopLook{20};
@@ -83,28 +125,25 @@ bool detail::isServerName(const QString& host)
 detail::LookedUp detail::lookUpServerName(const QString& name, ServerDeadline deadline, const std::stop_token& stop,
                                           QStringList& addresses)
 {
-    const auto answer = std::make_shared<Answer>();
-    try {
-        std::thread([answer, name, lookup = currentLookup()] {
-            QStringList found = lookup(name);
-            {
-                std::lock_guard lock(answer->mutex);
-                answer->addresses = std::move(found);
-                answer->done = true;
-            }
-            answer->given.notify_all();
-        }).detach();
-    } catch (const std::system_error&) {
-        return LookedUp::NotFound; // no thread to be had: nothing looked up
-    }
-    std::unique_lock lock(answer->mutex);
-    while (!answer->done) {
+    Lookups& all = lookups();
+    std::unique_lock lock(all.mutex);
+    std::shared_ptr<Answer> answer;
+    for (;;) {
+        if (!answer) {
+            // The name's lookup under way, or a new one while fewer run.
+            if (const auto it = all.underWay.find(name); it != all.underWay.end())
+                answer = it->second;
+            else if (all.underWay.size() < kMostLookups && !(answer = startLookup(all, name, currentLookup())))
+                return LookedUp::NotFound; // no thread to be had: nothing looked up
+        }
+        if (answer && answer->done)
+            break;
         if (stop.stop_requested())
             return LookedUp::Stopped;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return LookedUp::TimedOut;
-        answer->given.wait_for(lock, std::min(left, kLookupStopLook));
+        all.given.wait_for(lock, std::min(left, kLookupStopLook));
     }
     addresses = answer->addresses;
     return addresses.isEmpty() ? LookedUp::NotFound : LookedUp::Found;
