@@ -10,11 +10,19 @@
 #include "platform/RawStatement.h"
 #include "values/Values.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -157,21 +165,57 @@ struct Settled {
     bool refusesMeeting = false;
 };
 
-// Settles the write in doubt on the calling thread, the interface thread
-// (settle). NotKnown and Held leave it in doubt.
-Settled settleHere(BaseWrites& w)
+// The server's word on the write in doubt, never asked on the interface
+// thread: there, on a thread of its own while the interface thread's events
+// (user input aside) keep turning, so that the window lives while the
+// server is asked; on any other thread, at once. The question ends within
+// its own bound (db::kCommitQuestionMilliseconds).
+db::CommitOutcome askOffTheInterfaceThread(const db::CommitInDoubt& doubt)
 {
-    std::optional<db::CommitInDoubt> doubt;
-    {
-        const std::lock_guard lock(w.mutex);
-        doubt = w.doubt;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return db::AskCommitOutcome(doubt);
+    struct Asked {
+        std::mutex mutex;
+        std::condition_variable given;
+        bool done = false;
+        db::CommitOutcome outcome = db::CommitOutcome::NotKnown;
+    };
+    const auto asked = std::make_shared<Asked>();
+    std::thread asking;
+    try {
+        asking = std::thread([asked, doubt] {
+            const db::CommitOutcome outcome = db::AskCommitOutcome(doubt);
+            {
+                const std::lock_guard lock(asked->mutex);
+                asked->outcome = outcome;
+                asked->done = true;
+            }
+            asked->given.notify_all();
+        });
+    } catch (const std::system_error&) {
+        return db::AskCommitOutcome(doubt); // no thread to be had: asked here
     }
-    if (!doubt)
-        return {};
-    const db::CommitOutcome outcome = db::AskCommitOutcome(*doubt);
+    for (;;) {
+        {
+            std::unique_lock lock(asked->mutex);
+            if (asked->given.wait_for(lock, std::chrono::milliseconds(10), [&] { return asked->done; }))
+                break;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    asking.join();
+    return asked->outcome;
+}
+
+// Brings memory to what the server said of the write in doubt, on the
+// interface thread (settle). NotKnown and Held leave it in doubt.
+Settled settleAs(BaseWrites& w, const db::CommitInDoubt& doubt, db::CommitOutcome outcome)
+{
     const std::lock_guard lock(w.mutex);
-    // A later write cut in doubt while the server was asked is its own.
-    if (!w.doubt || w.doubt->transaction != doubt->transaction)
+    // A later write cut in doubt while the server was asked is its own; one
+    // settled meanwhile (by a settle the turning events ran) is settled.
+    if (!w.doubt || w.doubt->transaction != doubt.transaction)
         return {outcome};
     if (db::NotKnownYet(outcome)) {
         // The refusals while it is not known say the server's latest word.
@@ -193,21 +237,29 @@ Settled settleHere(BaseWrites& w)
     return {outcome, refuses};
 }
 
-// Settles the write in doubt on the interface thread: at once when called
-// there; a worker hands it over (platform::GuiBridge) and waits, and learns
-// nothing (NotKnown) when stopped meanwhile. Nothing is handed over when no
-// write is in doubt.
+// The write in doubt now (none when no write is).
+std::optional<db::CommitInDoubt> inDoubt(BaseWrites& w)
+{
+    const std::lock_guard lock(w.mutex);
+    return w.doubt;
+}
+
+// Settles the write in doubt: the server asked on the calling thread (off
+// the interface thread, see askOffTheInterfaceThread), memory brought to its
+// word on the interface thread: at once when called there; a worker hands
+// it over (platform::GuiBridge) and waits, and learns nothing (NotKnown)
+// when stopped meanwhile. Nothing is asked nor handed over when no write is
+// in doubt.
 Settled settle(const std::shared_ptr<BaseWrites>& w)
 {
-    {
-        const std::lock_guard lock(w->mutex);
-        if (!w->doubt)
-            return {};
-    }
+    const std::optional<db::CommitInDoubt> doubt = inDoubt(*w);
+    if (!doubt)
+        return {};
+    const db::CommitOutcome outcome = askOffTheInterfaceThread(*doubt);
     // The outcome outlives a worker that stops waiting before it is given.
     const auto settled = std::make_shared<Settled>();
-    const int answer = platform::GuiBridge::runBlocking([w, settled] {
-        *settled = settleHere(*w);
+    const int answer = platform::GuiBridge::runBlocking([w, settled, doubt = *doubt, outcome] {
+        *settled = settleAs(*w, doubt, outcome);
         return 0;
     });
     return answer == platform::GuiBridge::Cancel ? Settled{db::CommitOutcome::NotKnown} : *settled;

@@ -118,6 +118,10 @@ struct StopCut {
     bool cut = false; // the sessions were shut for the scope's stop
     bool saidAsLost = false; // the scope's cut is said as a lost connection
     std::atomic<bool> committing{false}; // the thread waits for a COMMIT's answer
+    // When the stop of the scope in force came (the steady clock's count), 0
+    // while it has not: a question after a COMMIT it cut ends within the
+    // stop's bound counted from then (questionDeadline).
+    std::int64_t stoppedAt = 0;
     // When the thread last sent a server a statement (the steady clock's
     // count): the one before it had been answered by then.
     std::atomic<std::int64_t> lastSent{0};
@@ -207,6 +211,10 @@ void refuseWhenStopped();
 
 // The time by which a wait on a server must end.
 using ServerDeadline = std::chrono::steady_clock::time_point;
+// The time by which a question about a COMMIT whose answer was cut must have
+// ended: kCommitQuestionMilliseconds after the stop of the calling thread's
+// scope came, or after now when no stop came.
+ServerDeadline questionDeadline();
 // Whether the server's host is a name to look up: not an address, nor a
 // Unix socket's folder.
 bool isServerName(const QString& host);

@@ -1897,24 +1897,17 @@ QList<QByteArray> answerOf(PGconn* session, const char* sql, const QList<QByteAr
     return row;
 }
 
-// A session of the program's own for a question about a write whose answer
-// was cut, opened within the opening bound of every session
-// (kConnectSeconds) whatever the stop: the question follows the stop, and
-// what it learns decides what the user is told. Null when none was opened.
-PGconn* questionSession(const QString& database)
-{
-    return connectBy(database, std::chrono::steady_clock::now() + std::chrono::seconds(kConnectSeconds));
-}
-
 // Asks `ask` until its answer is final (`stillOnItsWay` false) or the write
 // had kCommitEndWaitMilliseconds, from the server's first answer, to end:
 // so that the time the opening and the first answer took on a busy machine
-// never shortens the wait for the write itself. Empty when the server gave
-// no answer.
-QByteArray askUntilEnded(const std::function<QByteArray()>& ask, const std::function<bool(const QByteArray&)>& stillOnItsWay)
+// never shortens the wait for the write itself; never past the question's
+// deadline. Empty when the server gave no answer.
+QByteArray askUntilEnded(const std::function<QByteArray()>& ask, const std::function<bool(const QByteArray&)>& stillOnItsWay,
+                         Deadline deadline)
 {
     QByteArray answer = ask();
-    const Deadline ended = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCommitEndWaitMilliseconds);
+    const Deadline ended =
+        std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(kCommitEndWaitMilliseconds));
     while (!answer.isEmpty() && stillOnItsWay(answer) && std::chrono::steady_clock::now() + kCommitQuestionPause < ended) {
         std::this_thread::sleep_for(kCommitQuestionPause);
         answer = ask();
@@ -1926,13 +1919,13 @@ QByteArray askUntilEnded(const std::function<QByteArray()>& ask, const std::func
 // progress", or "held": in progress while its session waits for a
 // synchronous standby to confirm the COMMIT), empty when it gave none. A
 // session's transaction is its id's low 32 bits.
-QByteArray transactionStatus(PGconn* session, const QByteArray& transaction)
+QByteArray transactionStatus(PGconn* session, const QByteArray& transaction, Deadline deadline)
 {
     const QList<QByteArray> row =
         answerOf(session,
                  "SELECT pg_xact_status($1::xid8), EXISTS (SELECT 1 FROM pg_stat_activity WHERE wait_event = 'SyncRep' "
                  "AND backend_xid::text = ($1::xid8::text::numeric % 4294967296)::text)",
-                 {transaction});
+                 {transaction}, deadline);
     if (row.size() != 2)
         return {};
     return row[0] == "in progress" && row[1] == "t" ? QByteArray("held") : row[0];
@@ -1941,23 +1934,25 @@ QByteArray transactionStatus(PGconn* session, const QByteArray& transaction)
 // What the server holds of a rename whose answer was cut: "t" for each of
 // the new name in place, the old one gone, and the renaming session still
 // there (its rename may yet be made); empty when it gave no answer.
-QByteArray renameState(PGconn* session, const QString& from, const QString& to, int backend)
+QByteArray renameState(PGconn* session, const QString& from, const QString& to, int backend, Deadline deadline)
 {
     const QList<QByteArray> row = answerOf(session,
                                            "SELECT EXISTS (SELECT 1 FROM pg_database WHERE datname = $2), "
                                            "NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = $1), "
                                            "EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = $3::integer)",
-                                           {from.toUtf8(), to.toUtf8(), QByteArray::number(backend)});
+                                           {from.toUtf8(), to.toUtf8(), QByteArray::number(backend)}, deadline);
     return row.size() == 3 ? row.join() : QByteArray();
 }
 
 CommitOutcome askRenameOutcome(const QString& from, const QString& to, int backend)
 {
-    PGconn* session = questionSession(kMaintenanceBase);
+    const Deadline deadline = questionDeadline();
+    PGconn* session = connectBy(kMaintenanceBase, deadline);
     // A rename still on its way (its session there, e.g. waiting for a
     // standby) may end within the wait.
-    const QByteArray state = askUntilEnded([&] { return renameState(session, from, to, backend); },
-                                           [](const QByteArray& s) { return !s.startsWith("tt") && s.endsWith('t'); });
+    const QByteArray state = askUntilEnded([&] { return renameState(session, from, to, backend, deadline); },
+                                           [](const QByteArray& s) { return !s.startsWith("tt") && s.endsWith('t'); },
+                                           deadline);
     if (session)
         PQfinish(session);
     const CommitOutcome outcome = state.startsWith("tt")                 ? CommitOutcome::Committed
@@ -1977,11 +1972,15 @@ CommitOutcome askRenameOutcome(const QString& from, const QString& to, int backe
 
 CommitOutcome AskCommitOutcome(const CommitInDoubt& doubt)
 {
-    PGconn* session = questionSession(doubt.database);
+    // Its session opened by the question's deadline whatever the stop: the
+    // question follows the stop, and what it learns decides what the user
+    // is told.
+    const Deadline deadline = questionDeadline();
+    PGconn* session = connectBy(doubt.database, deadline);
     // A COMMIT still on its way (e.g. waiting for a standby) may end within the wait.
     const QByteArray status =
-        askUntilEnded([&] { return transactionStatus(session, doubt.transaction); },
-                      [](const QByteArray& s) { return s == "in progress" || s == "held"; });
+        askUntilEnded([&] { return transactionStatus(session, doubt.transaction, deadline); },
+                      [](const QByteArray& s) { return s == "in progress" || s == "held"; }, deadline);
     if (session)
         PQfinish(session);
     platform::AppendToConsoleLog(

@@ -168,6 +168,11 @@ StopCut& threadCut() { return *threadConnections().stopCut; }
 void scheduleCut(const std::weak_ptr<StopCut>& weak, std::uint64_t scope)
 {
     const std::shared_ptr<StopCut> stopped = weak.lock();
+    if (stopped) {
+        std::lock_guard guard(stopped->mutex);
+        if (stopped->scope == scope)
+            stopped->stoppedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+    }
     const int grace = stopped && stopped->committing ? kCommitStopCutMilliseconds : kServerStopCutMilliseconds;
     cutWatcher.schedule(grace, [weak, scope, grace] {
         if (const std::shared_ptr<StopCut> cut = weak.lock())
@@ -185,6 +190,7 @@ struct ServerStopScope::Armed {
     std::shared_ptr<StopCut> cut;
     std::stop_token previousStop;
     std::uint64_t previousScope = 0;
+    std::int64_t previousStoppedAt = 0;
     bool previousSaidAsLost = false;
     std::uint64_t scope = 0;
     std::optional<std::stop_callback<std::function<void()>>> onStop;
@@ -201,6 +207,7 @@ ServerStopScope::ServerStopScope(std::stop_token stop, bool saidAsLost) : d(std:
         d->previousStop = std::exchange(d->cut->stop, stop);
         d->previousScope = std::exchange(d->cut->scope, d->scope);
         d->previousSaidAsLost = std::exchange(d->cut->saidAsLost, saidAsLost);
+        d->previousStoppedAt = std::exchange(d->cut->stoppedAt, 0);
         d->cut->cut = false;
     }
     if (stop.stop_possible())
@@ -220,6 +227,7 @@ ServerStopScope::~ServerStopScope()
         d->cut->stop = d->previousStop;
         d->cut->scope = d->previousScope;
         d->cut->saidAsLost = d->previousSaidAsLost;
+        d->cut->stoppedAt = d->previousStoppedAt;
         d->cut->cut = false;
     }
     // The thread's connections that were shut are opened anew by its next work.
@@ -294,6 +302,18 @@ std::stop_token ServerStopScope::current()
 }
 
 bool WorkStopped() { return ServerStopScope::current().stop_requested(); }
+
+ServerDeadline detail::questionDeadline()
+{
+    StopCut& cut = threadCut();
+    std::int64_t stoppedAt = 0;
+    {
+        std::lock_guard guard(cut.mutex);
+        stoppedAt = cut.stop.stop_requested() ? cut.stoppedAt : 0;
+    }
+    const SteadyTime from = stoppedAt != 0 ? steadyAt(stoppedAt) : std::chrono::steady_clock::now();
+    return from + std::chrono::milliseconds(kCommitQuestionMilliseconds);
+}
 
 void ThrowWhenStopped()
 {

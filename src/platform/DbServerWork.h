@@ -118,10 +118,14 @@ inline bool NotKnownYet(CommitOutcome outcome)
 // COMMIT the server has but has not ended (in progress, or held for a
 // standby) to end: short, as it follows a stop that must end the work
 // within a few seconds, and without effect on what the question can learn,
-// since a COMMIT still on its way is said as not known yet. The question's
-// opening and answers are bounded as every session's are: the opening bound
-// and the server's silence.
+// since a COMMIT still on its way is said as not known yet.
 inline constexpr int kCommitEndWaitMilliseconds = 1000;
+// A stop ends the work within 5 s as a whole, the question about a COMMIT it
+// cut included: the question (its session's opening, every answer and the
+// wait for a COMMIT on its way, together) ends within this of the stop, or
+// of its own start when no stop came (a COMMIT cut by the line, a write
+// settled later), leaving half a second for the work to end after it.
+inline constexpr int kCommitQuestionMilliseconds = 4500;
 inline constexpr const char* kCommitNotKnownText =
     "Связь с сервером базы данных прервана, когда запись уже была отправлена. Сохранены ли изменения, пока не "
     "известно: сервер не ответил.";
@@ -130,11 +134,11 @@ inline constexpr const char* kCommitHeldText =
     "отвечает. Сохранены ли изменения, пока не известно.";
 
 // Asks the server on a session of its own, also after the calling worker's
-// stop: the session opened within the opening bound of every session, each
-// answer waited for up to the server's silence bound. NotKnown while the
-// server does not answer, or while the transaction has not ended yet; Held
-// while its session waits for a synchronous standby to confirm its COMMIT
-// (asked again for kCommitEndWaitMilliseconds after the first answer).
+// stop, the whole question within kCommitQuestionMilliseconds of that stop
+// (of the call when no stop came). NotKnown while the server does not
+// answer, or while the transaction has not ended yet; Held while its session
+// waits for a synchronous standby to confirm its COMMIT (asked again for
+// kCommitEndWaitMilliseconds after the first answer, within the same bound).
 CommitOutcome AskCommitOutcome(const CommitInDoubt& doubt);
 
 // Ends the program's server work as it exits, in this order: the lease

@@ -15,10 +15,14 @@
 #include "platform/DbTestHooks.h"
 #include "platform/DbTransaction.h"
 #include "platform/GuiBridge.h"
+#include "support/DelayingProxy.h"
 #include "support/HangingServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <latch>
@@ -260,4 +264,71 @@ TEST_F(ServerWrites, AWriteThatTakesTheLockAsAnotherCommitEndsIsNotRefused)
     EXPECT_EQ(StoredGeneration(base), generation + 2);
     EXPECT_EQ(base.writes->generation, StoredGeneration(base));
     EXPECT_NO_THROW(SaveFirm(base));
+}
+
+// A worker's save whose COMMIT the server holds when the line drops (nothing
+// passes either way, a new connection is never answered) is stopped: the
+// COMMIT's wait is cut 0.5 s after the stop and the server asked on a new
+// session that the dropped line never answers, the whole within the stop's
+// bound of 5 s (0.5 s, then the question until 4.5 s after the stop; not a
+// new opening bound of 5 s on top, nor 5 s more for each late answer). The
+// write is then not known. Settled next on the interface thread while the
+// line is still down, the question runs off it: a timer of the event loop
+// keeps ticking (never 0.5 s without a tick) while the question waits out
+// its own bound of 4.5 s, and the write is still not known. Once the line is
+// back and the server lets the COMMIT go, the settle learns it was made.
+TEST_F(ServerWrites, AStopOnADroppedLineEndsWithItsQuestionInTheStopsBoundAndTheWindowKeepsTurning)
+{
+    servertest::DelayingProxy proxy(qEnvironmentVariable("KALVOR_TEST_SERVER"), 25);
+    ASSERT_NE(proxy.port(), 0) << "the delaying proxy did not start";
+    proxy.use();
+    std::stop_source stop;
+    std::optional<db::DbError> failed;
+    std::thread worker([&] {
+        {
+            const db::ServerStopScope scope(stop.get_token());
+            try {
+                db::Execute(Db(base), QStringLiteral("SET synchronous_commit = on"));
+                SaveConfig(base);
+            } catch (const db::DbError& e) {
+                failed = e;
+            }
+        }
+        db::Connection::closeAllForThread();
+    });
+    const bool held =
+        servertest::WaitUntil([&] { return servertest::HeldCommits(Db(base)) > 0; }, servertest::kHelperReadyMs);
+    const bool dropped = held && proxy.drop();
+    QElapsedTimer took;
+    took.start();
+    stop.request_stop();
+    worker.join();
+    const qint64 stopMs = took.elapsed();
+    ASSERT_TRUE(held) << "the server did not hold the save's COMMIT";
+    ASSERT_TRUE(dropped);
+    EXPECT_LT(stopMs, servertest::kStopLimitMs);
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_NE(failed->commitInDoubt(), nullptr) << failed->what();
+
+    QTimer ticker;
+    qint64 lastTick = 0, longestGap = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, took.elapsed() - lastTick);
+        lastTick = took.elapsed();
+    });
+    ticker.start(20);
+    took.restart();
+    const std::optional<db::CommitOutcome> notYet = SettleWriteInDoubt(base);
+    const qint64 settleMs = took.elapsed();
+    ticker.stop();
+    longestGap = std::max(longestGap, settleMs - lastTick);
+    EXPECT_EQ(notYet, db::CommitOutcome::NotKnown);
+    EXPECT_GE(settleMs, db::kCommitQuestionMilliseconds - 500); // the question waited on the dropped line
+    EXPECT_LT(settleMs, servertest::kStopLimitMs);
+    EXPECT_LT(longestGap, 500);
+
+    proxy.undrop();
+    servertest::LetHeldCommitsGo(Db(base));
+    EXPECT_EQ(SettleWriteInDoubt(base), db::CommitOutcome::Committed);
+    EXPECT_TRUE(WriteInDoubt(base).isEmpty());
 }

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include <signal.h>
 
@@ -34,6 +35,7 @@ public:
     {
         if (switched_)
             kalvor::db::UseServer(previous_);
+        undrop();
         if (process_.state() != QProcess::NotRunning) {
             process_.terminate();
             if (!process_.waitForFinished(kReadyWithin))
@@ -63,6 +65,20 @@ public:
     // The line back after a cut, on the same port: new connections go
     // through again.
     bool back() { return sendAndAwait(SIGUSR2, "open"); }
+    // The line dropped, as one whose packets are lost: the proxy stopped
+    // (SIGSTOP), so that nothing passes either way and a new connection is
+    // taken by the system but never answered, until undrop() lets everything
+    // held go on. No connection is ended.
+    bool drop()
+    {
+        dropped_ = pid_.load() > 0 && ::kill(pid_t(pid_.load()), SIGSTOP) == 0;
+        return dropped_;
+    }
+    void undrop()
+    {
+        if (std::exchange(dropped_, false))
+            ::kill(pid_t(pid_.load()), SIGCONT);
+    }
 
 private:
     // The longest a helper is waited for: a machine loaded many times over
@@ -110,6 +126,7 @@ private:
     QProcess process_;
     int port_ = 0;
     bool switched_ = false;
+    bool dropped_ = false;
     kalvor::db::ServerAddress previous_;
 };
 
