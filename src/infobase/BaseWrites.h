@@ -13,14 +13,16 @@
 //   waits for before it compares them again.
 // - A write whose COMMIT was cut with its outcome not known (a server's
 //   db::DbError::commitInDoubt) is settled before the next write begins: the
-//   server is asked again (db::AskCommitOutcome), on the interface thread
-//   alone. Not known yet, the write is refused; made, memory is brought to
-//   it; undone, memory already is. A worker (a calculation, a month change,
-//   any write of its) that meets the write in doubt does not settle it: it
-//   hands the settling to the interface thread (platform::GuiBridge) and
-//   waits; stopped meanwhile, it learns nothing and is refused as while the
-//   outcome is not known. Memory is thus put in step by the one thread that
-//   shows it, and never by two threads at once.
+//   server is asked again (db::AskCommitOutcome), never on the interface
+//   thread (there on a thread of its own while the window's events keep
+//   turning; a worker asks it itself). Not known yet, the write is refused;
+//   made, memory is brought to it; undone, memory already is. Only the
+//   interface thread brings memory to the answer: a worker (a calculation, a
+//   month change, any write of its) that meets the write in doubt hands that
+//   over (platform::GuiBridge) and waits; stopped meanwhile, it learns
+//   nothing and is refused as while the outcome is not known. Memory is thus
+//   put in step by the one thread that shows it, and never by two threads at
+//   once.
 // - The writer of the doubtful write leaves memory as the write made it
 //   (a screen's save: what was typed), unless it commits through
 //   CommitPuttingBackInDoubt (BaseChange), which hands the guard what to put
@@ -84,7 +86,7 @@ inline constexpr const char* kEarlierWriteNotKnownText =
 void GuardBaseWrites(CInfoBase& base);
 // Ends the guard (CloseBase).
 void UnguardBaseWrites(const CInfoBase& base);
-// Settles a write in doubt (on the interface thread, as every settle),
+// Settles a write in doubt (memory on the interface thread, as every settle),
 // saying what became of it: nothing when no write was in doubt; NotKnown or
 // Held (nothing thrown) while the server does not say, NotKnown also when
 // the calling worker was stopped while it waited for the interface thread.

@@ -3,9 +3,10 @@
 // together or not at all; a write begun inside a read transaction is
 // refused; a base file that cannot be opened is named. On a server that
 // holds its COMMITs: workers that meet one write in doubt leave it to the
-// interface thread, which settles it once, and a write that takes the
-// base's lock while another's COMMIT ends is not refused as a base that
-// moved.
+// interface thread, which settles it once, a write that takes the base's
+// lock while another's COMMIT ends is not refused as a base that moved, and
+// a stop over a dropped line ends with its question within the stop's bound
+// while the window keeps turning as the write is settled.
 #include "DbTestBase.h"
 
 #include "infobase/BaseWrites.h"
