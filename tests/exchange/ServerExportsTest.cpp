@@ -1,12 +1,15 @@
-// The exchange functions' reports and files on a server reached through a
-// loop-back proxy (tools/netdelay.py, 25 ms each way) whose line is cut
+// The dBASE exports' round trips, counted on the wire (support/WireCounts.h),
+// the same at 50 and at 200 employees. The exchange functions' reports and
+// files on a server reached through a loop-back proxy (tools/netdelay.py, 25 ms each way) whose line is cut
 // while they read the base: each says what it did not make and that the line
 // was cut, nothing of changes not saved (it made none), and once the line is
 // back the same run reads the base again (run by tools/test.sh against a
 // throw-away cluster; skipped without one).
+#include "exchange/DbfExport.h"
 #include "exchange/ExchangeWorker.h"
 #include "exchange/PostingsExport.h"
 #include "exchange/TotalSums.h"
+#include "payroll/FixtureBaseFile.h"
 #include "platform/Db.h"
 #include "platform/DbTestHooks.h"
 #include "platform/TaskThread.h"
@@ -16,11 +19,16 @@
 #include "support/DemoDocument.h"
 #include "support/OnAWorker.h"
 #include "support/RecordingMessenger.h"
+#include "support/WireCounts.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <functional>
+#include <iostream>
 #include <optional>
+#include <vector>
 
 using namespace kalvor;
 using servertest::OnAWorker;
@@ -85,6 +93,55 @@ TEST_F(ServerExports, AReportOrAFileCutByTheLineSaysWhatWasNotMade)
         OnAWorker([&] { again = platform::TaskThread::runHere([&](auto& c) { return row.body(c, againBoxes); }); });
         EXPECT_NE(again.result, platform::TASK_FAILED) << againBoxes.shown.join(QLatin1Char('|')).toStdString();
     }
+}
+
+// Each dBASE export of every employee reads the base in groups of rows, as
+// the calculation and the prints do: the record readers take 16 employees,
+// then the rest in three ranges of at most 128, so 50 and 200 employees are
+// read in the same four ranges and each export's round trips are the same at
+// both sizes (one read transaction an employee made 150 more employees cost
+// 150 round trips more, and 1,000 employees 106.6 s at 25 ms each way).
+TEST_F(ServerExports, TheDbaseExportsReadTheBaseInGroupsOfRows)
+{
+    struct Export {
+        const char* name;
+        int kind;
+    };
+    const Export exports[] = {{"constant information", exchange::DbfConstInfo},
+                              {"archive data", exchange::DbfArchive},
+                              {"accrued pay", exchange::DbfAccrued}};
+    auto tripsOf = [&](int employees) {
+        std::vector<long> trips;
+        QTemporaryDir dir;
+        PayrollDoc fixture;
+        payrolltest::BuildMonthReadyBase(fixture, dir.path(), QStringLiteral("dbftrips"), employees);
+        for (const Export& e : exports) {
+            SCOPED_TRACE(e.name);
+            const QString table = dir.filePath(QStringLiteral("table%1.dbf").arg(e.kind));
+            int written = 0;
+            exchange::DbfRunControl control;
+            control.written = [&](const QString&, int records) { written = records; };
+            db::HoldServerLeaseRenewals(true); // no renewal among the counted round trips
+            const wirecount::Counts before = wirecount::Counts::now();
+            int listChanged = 0;
+            EXPECT_EQ(exchange::ExportDbf(fixture, infobase::Selection{}, e.kind, exchange::DbfWrite, table,
+                                          listChanged, 0, control),
+                      0);
+            trips.push_back((wirecount::Counts::now() - before).trips);
+            db::HoldServerLeaseRenewals(false);
+            if (e.kind == exchange::DbfConstInfo) {
+                EXPECT_EQ(written, employees); // a row of each
+            }
+            std::cout << employees << " employees, " << e.name << ": " << trips.back() << " round trips\n";
+        }
+        infobase::CloseBase(fixture.infoBase);
+        infobase::DeleteBase(dir.path(), fixture.infoBase.baseName);
+        return trips;
+    };
+    const std::vector<long> fifty = tripsOf(50);
+    const std::vector<long> twoHundred = tripsOf(200);
+    EXPECT_EQ(twoHundred, fifty);
+    for (long trips : twoHundred) EXPECT_LT(trips, 50);
 }
 
 #endif
