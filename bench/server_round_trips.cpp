@@ -29,6 +29,7 @@
 // of an archive copy) and the month change's copy made above restored the
 // same way, and, when KALVOR_BENCH_COPY names a base file (the demo's archive
 // copy, say), that copy restored the same way.
+#include "BenchServer.h"
 #include "RunBenchmarks.h"
 #include "support/WireCounts.h"
 #include "infobase/FirmParameters.h"
@@ -54,6 +55,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,10 +204,7 @@ std::vector<Measured> MeasureOperations(const QString& folder, int employees, co
 {
     PayrollDoc doc;
     const QString name = QStringLiteral("trips%1").arg(employees);
-    payrolltest::BuildMonthReadyBase(doc, folder, name, employees);
-    CloseBase(doc.infoBase);
-    const db::ServerAddress direct = db::Server();
-    db::UseServer(through);
+    const db::ServerAddress direct = BuildBaseThenGoThrough(doc, folder, name, employees, through);
     std::vector<Measured> measured;
     for (const Operation& op : Operations(copyFile)) {
         RenewLeaseThenHold();
@@ -241,36 +240,18 @@ Measured MeasureRestore(const QString& folder, int employees, const db::ServerAd
     return MeasureRestoreOf(folder, copy, QStringLiteral("restored%1").arg(employees), through);
 }
 
-// The server of KALVOR_BENCH_SERVER: a socket folder, a host, or host:port.
-db::ServerAddress ServerOf(const QString& text)
-{
-    const int colon = text.lastIndexOf(QLatin1Char(':'));
-    if (colon <= 0)
-        return {text, 0, QString()};
-    return {text.left(colon), text.mid(colon + 1).toInt(), QString()};
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString host = qEnvironmentVariable("KALVOR_BENCH_SERVER");
-    if (host.isEmpty()) {
-        std::fprintf(stderr, "KALVOR_BENCH_SERVER names no server (sh tools/pgtest.sh start)\n");
+    const ServerBenchSetup setup;
+    if (!setup.operations)
         return 1;
-    }
-    db::UseServer(ServerOf(host));
-    const QString through = qEnvironmentVariable("KALVOR_BENCH_THROUGH");
-    const db::ServerAddress operations = through.isEmpty() ? db::Server() : ServerOf(through);
-    const ScopedToday today(QDate(2026, 3, 15));
-    QTemporaryDir folder;
+    const db::ServerAddress operations = *setup.operations;
+    const QTemporaryDir& folder = setup.folder;
     // KALVOR_BENCH_EMPLOYEES=1000 (or "50,1000"): other sizes than 50 and 200.
-    std::vector<int> sizes{50, 200};
-    if (const QString wanted = qEnvironmentVariable("KALVOR_BENCH_EMPLOYEES"); !wanted.isEmpty()) {
-        sizes.clear();
-        for (const QString& size : wanted.split(QLatin1Char(','), Qt::SkipEmptyParts)) sizes.push_back(size.toInt());
-    }
+    const std::vector<int> sizes = BenchSizes({50, 200});
     std::vector<std::vector<Measured>> bySize;
     for (const int employees : sizes) {
         const QString copy = folder.filePath(QStringLiteral("monthcopy%1.sqlite").arg(employees));

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds the program and starts it on the demo base. The working folder is
-# build/data: the reference files, the templates, the empty-base template and
-# the demo base (made once, never overwritten) live there.
+# build/data: the program's build makes every file its screens read there
+# (the reference files, the templates, the empty-base template, the print
+# script e.sh, the text forms, the 1C transfer file ...), and target demobase
+# adds the demo base (made once, never overwritten).
 set -e
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

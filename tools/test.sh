@@ -245,6 +245,10 @@ stage "ctest (build)" run_tests
 stage "configure build-unused" sh tools/check_unused.sh --configure-only build-unused
 build "build-unused (the unreached-code check's own)" build-unused kalvor mkdata
 stage "unused check" unused_check build-unused
+# That build made the program alone, as README's first command does: its
+# working folder holds every file the program's screens read there.
+stage "working folder of the program's build" env KALVOR_WORKING_FOLDER=build-unused/data QT_QPA_PLATFORM=offscreen \
+  build/tests/test_app --gtest_filter='WorkingFolder.*'
 
 stage "server lists" server_lists
 

@@ -1,6 +1,7 @@
 #include "exchange/DbfExport.h"
 
 #include "infobase/EmployeeRecord.h"
+#include "infobase/InfoBaseDb.h"
 #include "infobase/PayKindCodes.h"
 #include "payroll/PayKinds.h"
 #include "platform/CDbf.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace kalvor::exchange {
 
@@ -554,6 +557,74 @@ int ChooseEmployees(const CInfoBase& base, const infobase::Selection& selection,
     return positions.empty() ? kDbfNoEmployees : 0;
 }
 
+// The records of a run's employees, each made the base's current record in
+// its turn. A write reads them from the base in groups of rows, within one
+// read transaction (the same view of the base for the whole table), however
+// many employees it takes; a read-back saves each employee it reads, so it
+// loads each on his own outside any transaction of the run.
+class RunRecords {
+public:
+    RunRecords(CInfoBase& base, int mode, const std::vector<int>& positions) : m_base(base)
+    {
+        if (mode != DbfWrite)
+            return;
+        std::vector<int> wanted;
+        for (int position : positions) wanted.push_back(base.list[std::size_t(position)].slot);
+        m_reading.emplace(infobase::Db(base), db::Transaction::Read);
+        m_feed.emplace(base, std::move(wanted));
+    }
+    // The slot's record made current, as LoadEmployee makes it.
+    void makeCurrent(int slot)
+    {
+        if (!m_feed) {
+            infobase::LoadEmployee(m_base, slot);
+            return;
+        }
+        m_base.warDat.clear();
+        m_feed->makeCurrent(slot);
+    }
+    // The read transaction ended once every record is read.
+    void finish()
+    {
+        m_feed.reset();
+        if (m_reading)
+            m_reading->commit();
+        m_reading.reset();
+    }
+
+private:
+    CInfoBase& m_base;
+    std::optional<db::Transaction> m_reading;
+    std::optional<infobase::EmployeeRecordFeed> m_feed;
+};
+
+// Writes the rows of the employee at `position` of the current list (mode 1,
+// result 0) or reads his rows back (mode 2: 1 when the table held rows of his,
+// else 0; 0 too when a value of his rows is refused, which `check` names).
+// The employee becomes the base's current record.
+int WriteDbfRows(int kind, const QString& tableName, int position, int mode, dbf::CDbf& table, PayrollDoc& doc,
+                 RunRecords& records, ImportCheck& check)
+{
+    CInfoBase& base = doc.infoBase;
+    EmployeeContext employee;
+    const infobase::EmployeeListEntry& entry = base.list[std::size_t(position)];
+    employee.slot = entry.slot;
+    employee.tabN = entry.tabN();
+    employee.shop = base.shopOf(entry.slot);
+    employee.attributes = &base.attributesOf(entry.slot);
+    records.makeCurrent(employee.slot);
+
+    if (mode == DbfRead)
+        return ReadBackRows(kind, tableName, employee, table, base, check);
+    if (kind == DbfConstInfo)
+        WriteConstInfoRow(tableName, employee, table, base);
+    else if (kind == DbfArchive)
+        WriteArchiveRows(tableName, employee, table, base);
+    else
+        WriteAccruedRows(tableName, employee, table, doc);
+    return 0;
+}
+
 } // namespace
 
 int SplitTablePath(const QString& path, TablePath& out)
@@ -601,29 +672,6 @@ void CreateDbfTable(int kind, const QString& tableName, dbf::CDbf& table)
     table.Open(statement);
 }
 
-int WriteDbfRows(int kind, const QString& tableName, int position, int mode, dbf::CDbf& table, PayrollDoc& doc,
-                 ImportCheck& check)
-{
-    CInfoBase& base = doc.infoBase;
-    EmployeeContext employee;
-    const infobase::EmployeeListEntry& entry = base.list[std::size_t(position)];
-    employee.slot = entry.slot;
-    employee.tabN = entry.tabN();
-    employee.shop = base.shopOf(entry.slot);
-    employee.attributes = &base.attributesOf(entry.slot);
-    infobase::LoadEmployee(base, employee.slot);
-
-    if (mode == DbfRead)
-        return ReadBackRows(kind, tableName, employee, table, base, check);
-    if (kind == DbfConstInfo)
-        WriteConstInfoRow(tableName, employee, table, base);
-    else if (kind == DbfArchive)
-        WriteArchiveRows(tableName, employee, table, base);
-    else
-        WriteAccruedRows(tableName, employee, table, doc);
-    return 0;
-}
-
 int ExportDbf(PayrollDoc& doc, const infobase::Selection& selection, int kind, int mode, const QString& path,
               int& listChanged, int selectedCount, const DbfRunControl& control)
 {
@@ -647,21 +695,20 @@ int ExportDbf(PayrollDoc& doc, const infobase::Selection& selection, int kind, i
     const int recordsBefore = table.RecordCount(tablePath.tableName);
     int employeesRead = 0;
     ImportCheck check(tablePath.tableName);
+    RunRecords records(doc.infoBase, mode, positions);
     for (int position : positions) {
         if (control.progress)
             control.progress(position, selectedCount);
-        const int result = WriteDbfRows(kind, tablePath.tableName, position, mode, table, doc, check);
-        if (result < 0)
-            return result;
-        if (mode == DbfRead)
-            employeesRead += result;
+        employeesRead += WriteDbfRows(kind, tablePath.tableName, position, mode, table, doc, records, check);
         if (control.stop.stop_requested())
             break;
     }
+    records.finish();
     table.Commit(Clock::today());
     if (!check.passed() && control.showMessage)
         control.showMessage(check.summary());
-    if (control.progress)
+    // The end is reported only for a run that went through its employees.
+    if (control.progress && !control.stop.stop_requested())
         control.progress(-1, 0);
     if (mode == DbfWrite && control.written)
         control.written(table.TableFile(tablePath.tableName), table.RecordCount(tablePath.tableName) - recordsBefore);

@@ -42,7 +42,8 @@ inline constexpr int kDbfArchiveLimit = 1200;
 inline constexpr int kDbfAccruedLimit = 25;
 
 // How a run reports progress (WM_TASK_PROGRESS: the list position and the
-// selected count; -1 at the end) and learns that it is to stop.
+// selected count; -1 at the end of a run that was not stopped) and learns
+// that it is to stop.
 struct DbfRunControl {
     std::function<void(int position, int count)> progress;
     std::stop_token stop;
@@ -81,13 +82,6 @@ int ExportDbf(PayrollDoc& doc, const infobase::Selection& selection, int kind, i
 
 // Runs the CREATE TABLE statement of the kind for the table name.
 void CreateDbfTable(int kind, const QString& tableName, dbf::CDbf& table);
-// Writes the rows of the employee at `position` of the current list (mode 1,
-// result 0) or reads his rows back (mode 2: 1 when the table held rows of his,
-// else 0; 0 too when a value of his rows is refused, which `check` names).
-// The employee becomes the base's current record.
-int WriteDbfRows(int kind, const QString& tableName, int position, int mode, dbf::CDbf& table, PayrollDoc& doc,
-                 ImportCheck& check);
-
 // Orders archive entries by year, month, kind code, then the year and month of
 // "fact", each ascending: negative, 0 or positive.
 int CompareArchiveEntries(const infobase::WariaEntry& a, const infobase::WariaEntry& b);

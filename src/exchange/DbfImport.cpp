@@ -542,7 +542,8 @@ int ImportDbfConstInfo(const QString& path, int& newEmployees, int& listChanged,
     transaction.commit();
     if (!check.passed())
         Show(control.showMessage, check.summary());
-    if (control.progress)
+    // The end is reported only for a run that went through the table.
+    if (control.progress && !control.stop.stop_requested())
         control.progress(-1, 0);
     return taken;
 }

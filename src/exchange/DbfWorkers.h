@@ -28,7 +28,8 @@ struct DbfTaskParams : platform::TaskThreadParams {
 };
 
 // The worker's progress: the list position of the employee at hand and the
-// count of marked employees; -1 at the end.
+// count of marked employees; -1 at the end of a run that went through its
+// selection (not after a failure or a stop).
 using DbfProgress = std::function<void(int position, int count)>;
 
 platform::TaskOutcome DbfCInfThreadProc(platform::TaskContext& context, const DbfTaskParams& params, PayrollDoc& doc,

@@ -473,10 +473,11 @@ platform::TaskOutcome RunOutputFile(platform::TaskContext& context, const VirabT
         OutputFileOutcome outcome;
         const int result =
             ExchangeOutputFile(ctx.stopToken(), selection, mode, params.fileName, marked, progress, doc, outcome);
-        if (progress)
-            progress(-1, marked);
         if (result < 0)
             return platform::TaskOutcome(result);
+        // The end is reported only for a run that went through its employees.
+        if (progress && !ctx.stopRequested())
+            progress(-1, marked);
         auto inform = [&](const QString& text) {
             ctx.runOnGui([&] {
                 messenger.ShowInformation(text);

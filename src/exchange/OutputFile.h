@@ -118,7 +118,9 @@ struct VirabTaskParams : platform::TaskThreadParams {
 // The workers of the write and read views: the run of ExchangeOutputFile for
 // the strip (mode 1 or 3); a negative result r shows message 42 - r, a read
 // with employees lacking a record "количество ненайденных записей = %d", a
-// write that cut employees at 30 sums names them; then TASK_DONE.
+// write that cut employees at 30 sums names them; then TASK_DONE. The
+// progress gives each employee's list position and -1 at the end of a run
+// that went through them (not after a refusal, a failure or a stop).
 platform::TaskOutcome VirabWriteThreadProc(platform::TaskContext& context, const VirabTaskParams& params,
                                            PayrollDoc& doc, const ExchangeMessenger& messenger,
                                            const std::function<void(int, int)>& progress);

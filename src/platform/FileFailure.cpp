@@ -56,6 +56,13 @@ QString ReadFailureText(int error)
     }
 }
 
+QString ReadFailureOf(const QFile& file, int error)
+{
+    if (error == 0 && QFileInfo(file.fileName()).isDir())
+        error = EISDIR;
+    return error != 0 ? ReadFailureText(error) : file.errorString();
+}
+
 QString FileFailureText(const QString& heading, const QString& path, const QString& reason)
 {
     const QString named = QStringLiteral("%1 %2").arg(heading, QDir::toNativeSeparators(path));

@@ -4,6 +4,8 @@
 // folder a file was written into, and the warning when it cannot be made.
 #include <QString>
 
+class QFile;
+
 namespace kalvor::platform {
 
 // The text of a failed write's errno, in Russian where the user may act on
@@ -20,6 +22,10 @@ QString FolderFailureText(int error, const QString& folder);
 // The text of a failed read's errno: a missing file, no right to read it,
 // a folder at the file's name, a failing disk; any other as the system says it.
 QString ReadFailureText(int error);
+// Why the file could not be opened or read: the errno the failed step left,
+// in those words; a folder at the name (which the file layer refuses without
+// an errno); else what the file layer said.
+QString ReadFailureOf(const QFile& file, int error);
 // The message of a file that could not be read, made or written: the heading,
 // the file's name and, on a line of its own, why ("Ошибка записи в файл
 // /x/post" and "Недостаточно места на диске").

@@ -1,10 +1,13 @@
 #include "print/FormsFile.h"
 
+#include "platform/FileFailure.h"
 #include "platform/WorkingFolder.h"
 #include "values/Messages.h"
 #include "values/RoundText.h"
 
 #include <QFile>
+
+#include <cerrno>
 
 namespace kalvor::print {
 
@@ -56,8 +59,10 @@ QString FormsFilePath() { return platform::WithSeparator(platform::WorkingFolder
 QByteArray ReadFormsSection(int section)
 {
     QFile file(FormsFilePath());
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw TextError(kMsgOpenFailed);
+        throw TextError(platform::FileFailureText(QString::fromUtf8(kMsgOpenFailed), file.fileName(),
+                                                  platform::ReadFailureOf(file, errno)));
     QByteArray line;
     do {
         if (!ReadFormsLine(file, line))

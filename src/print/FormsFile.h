@@ -20,7 +20,8 @@ inline constexpr int kFormsSectionLimit = 64 * 1024;
 QString FormsFilePath();
 
 // The text of section `section` (0-99) with every line ended by "\r\n".
-// Throws TextError "Ошибка при открытии файла" when "forms" cannot be opened,
+// Throws TextError "Ошибка при открытии файла <path>" with why on a line of
+// its own ("Файл не найден") when "forms" cannot be opened,
 // "Ошибка чтения файла" when the section is not there, the file ends before
 // the next section's line, or the section is longer than kFormsSectionLimit.
 QByteArray ReadFormsSection(int section);

@@ -393,7 +393,9 @@ TEST_F(DbfExportTest, AStoppedRunKeepsItsRowsAndAFailedOneTheOldTable)
         stop.request_stop();
     };
     ASSERT_EQ(run(exchange::DbfConstInfo, exchange::DbfWrite, out("konst.dbf"), {}, 0, control), 0);
-    EXPECT_EQ(positions, (std::vector<int>{0, -1}));
+    // A stopped run reports no end (-1 would have the view empty the strip
+    // as after a whole run; it puts the strip back as typed instead).
+    EXPECT_EQ(positions, (std::vector<int>{0}));
     EXPECT_EQ(DbfTable::read(out("konst.dbf")).recordCount(), 1);
 
     // A kind-1 export into an archive table fails on its first row: the table stays.

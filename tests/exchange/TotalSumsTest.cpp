@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -211,24 +212,28 @@ struct DecliningLastReportPrompt : print::PrintCommandPrompt {
     QString offered;
 };
 
+// The worker of "Информация об итоговых суммах" on a thread of its own, as
+// the screen starts it, waited for.
+void RunTotalsWorker(PayrollDoc& doc, RecordingMessenger& messenger, DecliningLastReportPrompt& prompt)
+{
+    platform::TaskThread thread;
+    thread.start([&](platform::TaskContext& context) {
+        return ItogSumThreadProc(context, platform::TaskThreadParams{}, doc, messenger, prompt);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while (thread.isRunning() && timer.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 TEST_F(TotalSums, TheWorkerShowsTheYearsTotalsThroughThePrintCommand)
 {
-    auto run = [&](RecordingMessenger& messenger, DecliningLastReportPrompt& prompt) {
-        platform::TaskThread thread;
-        thread.start([&](platform::TaskContext& context) {
-            return ItogSumThreadProc(context, platform::TaskThreadParams{}, doc, messenger, prompt);
-        });
-        QElapsedTimer timer;
-        timer.start();
-        while (thread.isRunning() && timer.elapsed() < 60'000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    };
     // The whole of 2011.
     base().config.r_m1 = 0;
     base().config.r_m2 = 0;
     RecordingMessenger messenger;
     DecliningLastReportPrompt prompt;
-    run(messenger, prompt);
+    RunTotalsWorker(doc, messenger, prompt);
     EXPECT_TRUE(messenger.shown.isEmpty()) << messenger.shown.join(QLatin1Char('|')).toStdString();
     const QString totalsFile = doc.FormWorkFile(QStringLiteral("Itogi"), base().config.reportingKey());
     EXPECT_EQ(prompt.offered, totalsFile);
@@ -243,9 +248,36 @@ TEST_F(TotalSums, TheWorkerShowsTheYearsTotalsThroughThePrintCommand)
     base().config.r_m2 = 3;
     RecordingMessenger refused;
     DecliningLastReportPrompt notOffered;
-    run(refused, notOffered);
+    RunTotalsWorker(doc, refused, notOffered);
     EXPECT_EQ(refused.shown, QStringList{QStringLiteral("ошибка в датах отчетного периода")});
     EXPECT_TRUE(notOffered.offered.isEmpty());
+}
+
+// The texts of the totals come from "forms" of the working folder: when it
+// cannot be opened the box names the file and why (it once said only
+// "Ошибка при открытии файла"), and no report is offered.
+TEST_F(TotalSums, AFormsFileThatCannotBeOpenedIsNamedWithWhy)
+{
+    const QString forms = folder + QStringLiteral("forms");
+    ASSERT_TRUE(QFile::remove(forms));
+    const struct {
+        const char* file;
+        const char* why;
+        bool folderAtTheName;
+    } cases[] = {{"missing", "Файл не найден", false},
+                 {"a folder at its name", "На месте файла находится папка", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.folderAtTheName) {
+            ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("forms")));
+        }
+        RecordingMessenger messenger;
+        DecliningLastReportPrompt prompt;
+        RunTotalsWorker(doc, messenger, prompt);
+        EXPECT_EQ(messenger.shown, QStringList{QStringLiteral("Ошибка при открытии файла %1\n%2")
+                                                   .arg(QDir::toNativeSeparators(forms), QString::fromUtf8(c.why))});
+        EXPECT_TRUE(prompt.offered.isEmpty());
+    }
 }
 
 } // namespace

@@ -6,12 +6,15 @@
 #include "support/DemoDocument.h"
 #include "support/ScreenText.h"
 
+#include "exchange/DbfExport.h"
 #include "exchange/ExchangeWorker.h"
 #include "exchange/KodDbf.h"
 #include "exchange/ui/CEFuncDbfNUView.h"
 #include "exchange/ui/CEFuncDbfView.h"
 #include "exchange/ui/ExchangeScreens.h"
 #include "infobase/InfoBaseDb.h"
+#include "platform/CDbf.h"
+#include "platform/Dbf.h"
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CommandRegistry.h"
@@ -26,6 +29,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -292,6 +296,96 @@ TEST_F(UiDbfViews, ConstantInformationOfEveryoneWrittenAndReadBack)
     ASSERT_TRUE(Run(*writer, IdShopField));
     EXPECT_EQ(recorder.Texts(),
               QStringList{kalvor::exchange::ExchangeCodeText(-6, kalvor::exchange::ExchangeCodeFamily::FilePart)});
+}
+
+// A run that fails after the strip has shown the employees it reached
+// leaves the strip as the user typed it: the file named holds a table of
+// another kind, which refuses the first row the run writes into it. The
+// strip once kept that employee's shop and personnel number, and Выполнить
+// again wrote that one employee alone. With the file gone, Выполнить again
+// writes the whole of the selection as typed.
+TEST_F(UiDbfViews, ARunThatFailsAfterShowingItsEmployeesLeavesTheStripAsTyped)
+{
+    const ib::EmployeeListEntry first = base().list[0];
+    const QString typedShop = QString::number(base().shopOf(first.slot));
+    // The first employee has a computed row, which accrued pay writes.
+    ib::LoadEmployee(base(), first.slot);
+    ib::AccrualRow& computed = base().current.rows[std::size_t(base().attributesOf(first.slot).kvProizv)];
+    computed = ib::AccrualRow{};
+    computed.kod = 1;
+    computed.sum = 1'000'000;
+    computed.mes = 4;
+    ib::SaveEmployee(base(), first.slot);
+    int inTypedShop = 0;
+    for (const ib::EmployeeListEntry& entry : base().list)
+        inTypedShop += QString::number(base().shopOf(entry.slot)) == typedShop ? 1 : 0;
+    ASSERT_GT(inTypedShop, 1);
+    using Opened = std::unique_ptr<CEFuncDbfView>;
+    struct Screen {
+        const char* name;
+        int otherKind; // the kind of the table in the way
+        bool rowPerEmployee; // the table takes one row of each employee
+        std::function<Opened(const QString& file)> open;
+    };
+    namespace ke = kalvor::exchange;
+    const Screen screens[] = {
+        {"constant information", ke::DbfArchive, true,
+         [&](const QString& file) { return Opened(Open<CEFuncDbfCInfView>(file)); }},
+        {"accrued pay", ke::DbfConstInfo, false,
+         [&](const QString& file) { return Opened(Open<CEFuncDbfZarpView>(file)); }},
+        {"archive data", ke::DbfConstInfo, false,
+         [&](const QString& file) { return Opened(Open<CEFuncDbfArchView>(file)); }},
+    };
+    const struct {
+        const char* selection;
+        QString shop;
+        int employees;
+    } typed[] = {
+        {"everyone", QString(), base().employeeCount()},
+        {"one shop", typedShop, inTypedShop},
+    };
+    int table = 0;
+    for (const Screen& screen : screens) {
+        for (const auto& selection : typed) {
+            SCOPED_TRACE(std::string(screen.name) + ", " + selection.selection);
+            const QString file = QStringLiteral("table%1.dbf").arg(++table);
+            {
+                kalvor::dbf::CDbf other(folder);
+                ke::CreateDbfTable(screen.otherKind, file, other);
+                other.Commit(QDate(2011, 4, 20));
+            }
+            const Opened view = screen.open(file);
+            Field(*view, IdShopField)->setText(selection.shop);
+            QStringList shown; // what the personnel-number field showed
+            QObject::connect(Field(*view, IdPersonnelNumberField), &QLineEdit::textChanged,
+                             [&](const QString& text) { shown << text; });
+            recorder.boxes.clear();
+            ASSERT_TRUE(Run(*view, IdShopField));
+            // The run showed the employees it reached, then failed.
+            ASSERT_GE(shown.size(), 2);
+            EXPECT_FALSE(shown.front().isEmpty());
+            ASSERT_EQ(recorder.boxes.size(), 1u);
+            EXPECT_EQ(recorder.boxes[0].flags, MB_OK | MB_ICONERROR);
+            EXPECT_EQ(Field(*view, IdShopField)->text(), selection.shop);
+            EXPECT_TRUE(Field(*view, IdBrigadeField)->text().isEmpty());
+            EXPECT_TRUE(Field(*view, IdPersonnelNumberField)->text().isEmpty());
+            EXPECT_EQ(kalvor::dbf::DbfTable::read(folder + file).recordCount(), 0);
+
+            // The table in the way removed, the same start writes the
+            // selection as typed.
+            ASSERT_TRUE(QFile::remove(folder + file));
+            recorder.boxes.clear();
+            ASSERT_TRUE(Run(*view, IdShopField));
+            EXPECT_TRUE(recorder.boxes.empty()) << recorder.Texts().join(QLatin1Char('|')).toStdString();
+            ASSERT_TRUE(QFile::exists(folder + file));
+            if (screen.rowPerEmployee) {
+                EXPECT_EQ(ScreenText(view.get(), QStringLiteral("outcome")),
+                          QStringLiteral("Записано записей: %1 в файл %2")
+                              .arg(selection.employees)
+                              .arg(QDir::toNativeSeparators(folder + file)));
+            }
+        }
+    }
 }
 
 TEST_F(UiDbfViews, TheKindsFileWrittenAndReadAndABadFileRefused)

@@ -11,6 +11,8 @@
 #include "exchange/ui/ExchangeScreens.h"
 #include "grid/GridCtrl.h"
 #include "infobase/InfoBaseDb.h"
+#include "platform/Db.h"
+#include "platform/DbTestHooks.h"
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/CMainFrame.h"
 #include "shell/ui/CommandRegistry.h"
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace ib = kalvor::infobase;
@@ -126,6 +130,70 @@ TEST_F(UiVirabViews, WriteThenReadByKeys)
     read->chosen = path;
     ASSERT_TRUE(Enter(*read, IdShopField));
     EXPECT_EQ(recorder.Texts(), QStringList{QStringLiteral("количество ненайденных записей = 2")});
+}
+
+// A run that fails after the strip has shown the employees it reached
+// leaves the strip as the user typed it (it once kept the last employee's
+// shop and personnel number, and the next start took him alone): a write
+// whose file's folder is not there, refused once every employee is in the
+// file's text (a shop typed); a read of everyone whose base refuses the
+// second employee's rows.
+TEST_F(UiVirabViews, ARunThatFailsAfterShowingItsEmployeesLeavesTheStripAsTyped)
+{
+    const QString written = folder + QStringLiteral("vyrab.dbf");
+    {
+        auto write = Open<CEFuncVirabWriteView>();
+        write->chosen = written;
+        ASSERT_TRUE(Enter(*write, IdShopField)); // every employee, for the read below
+        ASSERT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('|').toStdString();
+    }
+    const QString typedShop = QString::number(doc->infoBase.shopOf(doc->infoBase.list[0].slot));
+    std::atomic<int> shown{0}; // the texts the personnel-number field showed in a run
+    auto check = [&](CEFuncVirabFileView& view, const QString& shop, int showsBefore) {
+        auto field = [&](int id) { return view.controlAs<QLineEdit>(id); };
+        field(IdShopField)->setText(shop);
+        field(IdBrigadeField)->clear();
+        field(IdPersonnelNumberField)->clear();
+        shown = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            field(IdPersonnelNumberField), &QLineEdit::textChanged, [&](const QString&) { ++shown; });
+        recorder.boxes.clear();
+        ASSERT_TRUE(Enter(view, IdPersonnelNumberField));
+        QObject::disconnect(counting);
+        EXPECT_EQ(shown.load(), showsBefore + 1); // each reached, then the typed text put back
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_EQ(recorder.boxes[0].flags, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(field(IdShopField)->text(), shop);
+        EXPECT_TRUE(field(IdBrigadeField)->text().isEmpty());
+        EXPECT_TRUE(field(IdPersonnelNumberField)->text().isEmpty());
+    };
+    int inShop = 0;
+    for (const ib::EmployeeListEntry& entry : doc->infoBase.list)
+        inShop += QString::number(doc->infoBase.shopOf(entry.slot)) == typedShop ? 1 : 0;
+    {
+        SCOPED_TRACE("the write");
+        auto write = Open<CEFuncVirabWriteView>();
+        write->chosen = folder + QStringLiteral("missing/vyrab.dbf");
+        check(*write, typedShop, inShop);
+        EXPECT_FALSE(QFile::exists(write->chosen));
+    }
+    {
+        SCOPED_TRACE("the read");
+        auto read = Open<CEFuncVirabReadView>();
+        read->chosen = written;
+        // The first statement after the strip has shown the second employee
+        // is refused: each statement before it arms the refusal again. The
+        // run waits for each employee to be shown before it goes on.
+        std::function<void()> refuseOnceTwoShown = [&] {
+            if (shown.load() >= 2)
+                throw kalvor::db::DbError(kalvor::db::E_DB_FAIL, QStringLiteral("refused"), QString(),
+                                          QStringLiteral("test"));
+            kalvor::db::CallBeforeStatement(QString(), 1, refuseOnceTwoShown);
+        };
+        kalvor::db::CallBeforeStatement(QString(), 1, refuseOnceTwoShown);
+        check(*read, QString(), 2); // everyone: the first two reached
+        kalvor::db::CallBeforeStatement(QString(), 0, {});
+    }
 }
 
 TEST_F(UiVirabViews, ViewerStepsThroughTheRecords)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -55,7 +56,9 @@ TEST_F(FormsFile, SectionsAreReadWithCrLfLineEnds)
 
 TEST_F(FormsFile, MissingFileSectionOrEndAreReadErrors)
 {
-    EXPECT_EQ(failureOf(10), QString::fromUtf8(kMsgOpenFailed));
+    // A missing file is named with why (it was once said without its name).
+    EXPECT_EQ(failureOf(10), QStringLiteral("Ошибка при открытии файла %1\nФайл не найден")
+                                 .arg(QDir::toNativeSeparators(FormsFilePath())));
     writeForms("#10\nnote\n#11\ncalculation\n");
     EXPECT_EQ(failureOf(12), QString::fromUtf8(kMsgReadFailed));
     // Section 11 is ended by the end of the file, not by "#12".

@@ -91,6 +91,7 @@ QString CEFuncDbfView::ChooseDbfFile(bool forRead)
 
 TaskThread::Body CEFuncDbfView::MakeTaskBody()
 {
+    KeepTypedStrip();
     DbfTaskParams params;
     static_cast<kalvor::platform::TaskThreadParams&>(params) = StripParams();
     params.path = m_path;
@@ -105,6 +106,7 @@ TaskThread::Body CEFuncDbfView::MakeTaskBody()
 
 void CEFuncDbfView::OnWorkerDone(int result, int detail, const QString& failure)
 {
+    EndStripProgress();
     OnTaskDoneDbf(*this, m_marquee, result, detail);
     if (result == kalvor::platform::TASK_DONE)
         ShowRunMessage(detail, failure);

@@ -93,6 +93,7 @@ QString CEFuncVirabFileView::ChooseOutputFile()
 
 TaskThread::Body CEFuncVirabFileView::MakeTaskBody()
 {
+    KeepTypedStrip();
     VirabTaskParams params;
     static_cast<kalvor::platform::TaskThreadParams&>(params) = StripParams();
     params.fileName = m_fileName;
@@ -106,6 +107,7 @@ TaskThread::Body CEFuncVirabFileView::MakeTaskBody()
 
 void CEFuncVirabFileView::OnWorkerDone(int result, int detail, const QString& failure)
 {
+    EndStripProgress();
     OnTaskDoneDbf(*this, m_marquee, result, detail);
     ShowTaskFailure(failure, this);
 }

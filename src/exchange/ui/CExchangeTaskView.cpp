@@ -6,10 +6,16 @@
 
 #include <QLineEdit>
 
+#include <iterator>
+#include <utility>
+
 using kalvor::platform::TaskContext;
 using kalvor::platform::TaskThread;
 
 namespace {
+
+// The strip's fields whose texts a run's progress replaces.
+constexpr int kStripFields[] = {IdShopField, IdBrigadeField, IdPersonnelNumberField};
 
 // The message boxes of the exchange workers: owned by the main window.
 class ExchangeBoxes : public kalvor::exchange::ExchangeMessenger {
@@ -60,6 +66,26 @@ const kalvor::exchange::ExchangeMessenger& CExchangeTaskView::WorkerBoxes()
     return boxes;
 }
 
+void CExchangeTaskView::KeepTypedStrip()
+{
+    m_typedStrip.clear();
+    m_stripEnded = false;
+    for (int id : kStripFields) {
+        const auto* field = controlAs<QLineEdit>(id);
+        m_typedStrip << (field ? field->text() : QString());
+    }
+}
+
+void CExchangeTaskView::EndStripProgress()
+{
+    const QStringList typed = std::exchange(m_typedStrip, {});
+    if (m_stripEnded || typed.size() != int(std::size(kStripFields)))
+        return;
+    for (std::size_t i = 0; i < std::size(kStripFields); ++i)
+        if (auto* field = controlAs<QLineEdit>(kStripFields[i]))
+            field->setText(typed[qsizetype(i)]);
+}
+
 void CExchangeTaskView::OnDbfProgress(int position, int count)
 {
     auto setNumber = [this](int id, int value) {
@@ -68,7 +94,8 @@ void CExchangeTaskView::OnDbfProgress(int position, int count)
     };
     const auto& base = Document()->infoBase;
     if (position < 0 || position >= base.employeeCount()) {
-        for (int id : {int(IdPersonnelNumberField), int(IdShopField), int(IdBrigadeField)}) setNumber(id, 0);
+        m_stripEnded = position < 0;
+        for (int id : kStripFields) setNumber(id, 0);
         return;
     }
     const auto& entry = base.list[std::size_t(position)];
