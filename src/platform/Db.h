@@ -178,8 +178,8 @@ public:
     DbError naming(QString refused) const;
     // The same error as met by work that only read (a screen's load, a
     // report): a lost connection or a stopped work says nothing of changes
-    // not saved (kConnectionLostReadText, kServerWorkStoppedReadText), as
-    // none were being made; every other error as it is.
+    // not saved (kConnectionLostReadText, kServerWorkStoppedReadText, lines
+    // after kept), as none were being made; every other error as it is.
     DbError asRead() const;
 
 private:
@@ -209,6 +209,13 @@ bool IsBusy(const DbError& e);
 // Whether the error is about a base file itself: a file that is no base of
 // this program, a damaged base, a base made by a newer program.
 bool IsBaseFileError(const DbError& e);
+// Whether the error is one of the server's failures that the user meets as
+// it is, its message saying all (its description only locates it, for the
+// console log): a lost connection, a server out of reach or silent, a
+// refused login, a login without the right to the base, a server that holds
+// COMMITs, work on a server stopped, and a COMMIT cut with its outcome not
+// known.
+bool IsServerFailure(const DbError& e);
 
 // Whether the error ended the connection's transaction on the server (the
 // connection was lost, or shut by the worker's stop): nothing of it can be

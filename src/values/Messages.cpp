@@ -101,12 +101,8 @@ QString SaveFailedWhat(const db::DbError& error, const QString& subject, const Q
 
 bool SaidOfTheServerInRussianAlone(const db::DbError& error)
 {
-    // The server's failures that the user meets as they are: the line lost,
-    // the server out of reach or silent, the login refused or without the
-    // right to the base, the server holding COMMITs.
-    static constexpr std::array kCodes{db::E_DB_CONNECTION_LOST, db::E_DB_NO_SERVER, db::E_DB_LOGIN, db::E_DB_NO_RIGHT,
-                                       db::E_DB_COMMITS_HELD};
-    if (error.commitInDoubt() || std::find(kCodes.begin(), kCodes.end(), error.code()) != kCodes.end())
+    // The server's failures that the user meets as they are.
+    if (db::IsServerFailure(error))
         return true;
     // With the bases on a server, the rest too, but for the refusals.
     return db::ServerInUse() && !db::IsRefusal(error) && !db::IsBusy(error) && !db::IsBaseFileError(error);

@@ -264,6 +264,22 @@ TEST(TaskThread, AWorkerThatThrowsEndsWithTheFailureCodeAndItsMessage)
                                        QStringLiteral("SELECT id, num FROM dbo.konst WHERE id > ?"));
          },
          QStringLiteral("Ошибка чтения базы данных\ndisk I/O error")},
+        // The server's failures say all in their message: the base's name or
+        // the server's address that locates them stays in the console log.
+        {"a lost line, the base's name kept out",
+         [] {
+             throw kalvor::db::DbError(kalvor::db::E_DB_CONNECTION_LOST,
+                                       QString::fromUtf8(kalvor::db::kConnectionLostText), QStringLiteral("t4"),
+                                       QStringLiteral("Kalvor.Db"));
+         },
+         QStringLiteral("Связь с сервером базы данных прервана. Изменения не сохранены.")},
+        {"a server out of reach, its address kept out",
+         [] {
+             throw kalvor::db::DbError(kalvor::db::E_DB_NO_SERVER,
+                                       QStringLiteral("Нет связи с сервером базы данных 127.0.0.1:55480"),
+                                       QStringLiteral("127.0.0.1:55480: t5"), QStringLiteral("Kalvor.Db"));
+         },
+         QStringLiteral("Нет связи с сервером базы данных 127.0.0.1:55480")},
         {"unknown", [] { throw UnknownThing{}; }, QStringLiteral("Прочая ошибка")},
     };
     for (const Case& c : cases) {
