@@ -562,8 +562,9 @@ TEST_F(UiStartup, OnAServerABaseFilesCopyIsRestoredFromTheMainPanelAndOpens)
 // command asks first, naming the base and the copy, "Нет" the default and
 // nothing touched when answered so. A copy that is no base is refused under
 // the heading of what failed, and the base stays as it was (its own
-// password, "свой", lets it open). Answered "Да" with a sound copy, the base
-// opens as the copy holds it (the copy's password "копия").
+// password, "свой", lets it open). Answered "Да" with a sound copy over the
+// base, there but closed now, the base opens as the copy holds it (the
+// copy's password "копия").
 TEST_F(UiStartup, OnAServerAndOnAFileARestoreOverTheOpenBaseAsksFirstAndReplacesItOnlyWithAWholeCopy)
 {
     namespace ib = kalvor::infobase;
@@ -631,6 +632,7 @@ TEST_F(UiStartup, OnAServerAndOnAFileARestoreOverTheOpenBaseAsksFirstAndReplaces
         EXPECT_FALSE(app.Base()->IsOpen());
         ASSERT_FALSE(app.Base()->Open(QStringLiteral("demo")).failed);
         EXPECT_TRUE(ib::PasswordMatches(app.Base()->StoredPassword(), QStringLiteral("свой")));
+        app.Base()->Close(); // a base there but not open is replaced the same way
 
         pick = QStringLiteral("firm_2011_04");
         boxes.boxes.clear();

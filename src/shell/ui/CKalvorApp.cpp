@@ -454,6 +454,22 @@ static bool ReplacingAgreed(const QString& name, const QString& copy)
                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
+bool CKalvorApp::BaseThere(const QString& name)
+{
+    if (m_base->IsOpen() || !kalvor::db::ServerInUse())
+        return m_base->IsOpen() || m_base->Exists(name);
+    // A server is asked on a worker; the window waits without freezing.
+    bool there = false;
+    RunWithWaitWindow(
+        QStringLiteral("Подключение к базе данных %1...").arg(name),
+        [&](const WaitProgress&) {
+            there = m_base->Exists(name);
+            return true;
+        },
+        m_frame.get());
+    return there;
+}
+
 bool CKalvorApp::CloseForReplacing()
 {
     // The open screen takes what was typed and goes, as a change of screen
@@ -480,7 +496,7 @@ bool CKalvorApp::RestoreBase()
         return false;
     // A base of that name, open or not, is replaced only when the user
     // agrees, told what is lost.
-    const bool replacing = m_base->IsOpen() || m_base->Exists(name);
+    const bool replacing = BaseThere(name);
     if (replacing && !ReplacingAgreed(name, chosen))
         return false;
     if (m_base->IsOpen() && !CloseForReplacing())

@@ -102,6 +102,9 @@ private:
     // stored password is damaged (said).
     bool LogIn(QString offered);
     bool OpenChosenBase();
+    // Whether the base of that name is open or there (a server asked on a
+    // worker, a wait window shown).
+    bool BaseThere(const QString& name);
     // Before a restore over the open base: the open screen saves and goes,
     // and the base is closed; false when the screen keeps a refusal.
     bool CloseForReplacing();
