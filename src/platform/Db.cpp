@@ -776,11 +776,13 @@ bool IsBaseFileError(const DbError& e)
     return e.code() == E_DB_NOT_A_BASE || e.code() == E_DB_DAMAGED || e.code() == E_DB_VERSION;
 }
 
-bool IsServerFailure(const DbError& e)
+bool SaidInRussianAlone(const DbError& e)
 {
     static constexpr std::array kCodes{E_DB_CONNECTION_LOST, E_DB_NO_SERVER, E_DB_LOGIN,
                                        E_DB_NO_RIGHT,        E_DB_COMMITS_HELD, E_DB_STOPPED};
-    return e.commitInDoubt() || std::find(kCodes.begin(), kCodes.end(), e.code()) != kCodes.end();
+    if (e.commitInDoubt() || std::find(kCodes.begin(), kCodes.end(), e.code()) != kCodes.end())
+        return true;
+    return ServerInUse() && !IsRefusal(e) && !IsBusy(e) && !IsBaseFileError(e);
 }
 
 bool IsRefusal(const DbError& e)

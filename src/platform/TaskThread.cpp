@@ -259,9 +259,9 @@ QString TaskThread::describeException(std::exception_ptr error)
         return QStringLiteral("Ошибка при выделении памяти");
     } catch (const db::DbError& e) {
         // What the program and the engine said of it, never the statement
-        // (what() carries that, for the console log); the server's failures
-        // by their message alone, whose description only locates them.
-        if (db::IsServerFailure(e))
+        // (what() carries that, for the console log); what is said in
+        // Russian alone by its message, whose description only locates it.
+        if (db::SaidInRussianAlone(e))
             return e.message();
         const QString words = db::IsRefusal(e) || db::IsBusy(e) ? db::EngineWords(e) : e.description();
         return words.isEmpty() || words == e.message() ? e.message() : e.message() + QLatin1Char('\n') + words;

@@ -99,21 +99,12 @@ QString SaveFailedWhat(const db::DbError& error, const QString& subject, const Q
     return subject.endsWith(QLatin1Char('.')) ? subject : subject + QLatin1Char('.');
 }
 
-bool SaidOfTheServerInRussianAlone(const db::DbError& error)
-{
-    // The server's failures that the user meets as they are.
-    if (db::IsServerFailure(error))
-        return true;
-    // With the bases on a server, the rest too, but for the refusals.
-    return db::ServerInUse() && !db::IsRefusal(error) && !db::IsBusy(error) && !db::IsBaseFileError(error);
-}
-
 QString DbErrorText(const db::DbError& error, const QString& what)
 {
     // The server's failures met as they are and a base file that cannot be
     // used are said in Russian alone: the first with what the caller was
     // doing, the second with the file and what was found in it.
-    if (SaidOfTheServerInRussianAlone(error))
+    if (db::SaidInRussianAlone(error))
         return RussianAloneText(error, what, QString());
     if (db::IsBaseFileError(error))
         return RussianAloneText(error, QString(), error.description());

@@ -298,6 +298,25 @@ TEST(TaskThread, AWorkerThatThrowsEndsWithTheFailureCodeAndItsMessage)
     }
 }
 
+// With the bases on a server, a worker's failure of the server's own (its
+// management refused, say) is said by its message too: the database's name
+// that locates it stays in the console log.
+TEST(TaskThread, AServersFailureOfAWorkerIsSaidWithoutTheNameThatLocatesIt)
+{
+    kalvor::db::UseServer({QStringLiteral("127.0.0.1"), 55480, QString()});
+    FakeTaskView view;
+    ASSERT_TRUE(view.task.start([](TaskContext&) -> TaskOutcome {
+        throw kalvor::db::DbError(kalvor::db::E_DB_FAIL,
+                                  QStringLiteral("Ошибка сервера базы данных 127.0.0.1:55480"), QStringLiteral("t4"),
+                                  QStringLiteral("Kalvor.Db"));
+    }));
+    const bool done = view.waitDone();
+    kalvor::db::UseServer({});
+    ASSERT_TRUE(done);
+    EXPECT_EQ(view.lastResult, TASK_FAILED);
+    EXPECT_EQ(view.lastFailure, QStringLiteral("Ошибка сервера базы данных 127.0.0.1:55480"));
+}
+
 TEST(GuiBridge, RunsTheFunctionOnTheUserInterfaceThreadAndReturnsItsAnswer)
 {
     // On the user-interface thread itself the function runs at once.

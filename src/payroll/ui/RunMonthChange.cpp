@@ -100,7 +100,7 @@ int RunMonthChange(CKalvorDoc& doc, int newMonthKey, const MonthMover& mover, QW
                        .arg(kalvor::MonthOfYearText(kalvor::MonthKey::of(newMonthKey)))));
         // The server's failures met as they are (a lost connection) are said
         // as every screen says them.
-        if (kalvor::SaidOfTheServerInRussianAlone(e))
+        if (kalvor::db::SaidInRussianAlone(e))
             throw kalvor::TextError(kalvor::DbErrorText(e, QString::fromUtf8(kMonthChangeFailedText)));
         throw kalvor::TextError(QString::fromUtf8(kMonthChangeFailedText) + QStringLiteral("\n") +
                                 kalvor::ComErrorText(e));

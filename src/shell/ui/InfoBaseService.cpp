@@ -31,7 +31,7 @@ const QString kSuffix = QStringLiteral(".sqlite");
 // any other error by its message and description.
 BaseFailure RestoreFailure(const db::DbError& e)
 {
-    if (db::IsRefusal(e) || kalvor::SaidOfTheServerInRussianAlone(e))
+    if (db::IsRefusal(e) || db::SaidInRussianAlone(e))
         return BaseFailure::From(e.asRead());
     return BaseFailure::Plain(e.message() + QLatin1Char('\n') + e.description());
 }
