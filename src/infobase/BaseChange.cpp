@@ -88,7 +88,13 @@ void BaseChange::commit()
     // memory to it should the server have made it.
     InDoubtPutBack inDoubt{[this] { putBack(); }, [this] { return madeChange(); }};
     if (inDoubt_ == InDoubt::NewMonth) {
-        inDoubt.follow = [this] { return madeTables(); };
+        inDoubt.follow = [this] {
+            return [bring = madeTables(), &base = base_] {
+                bring();
+                if (base.monthFollowed)
+                    base.monthFollowed();
+            };
+        };
         inDoubt.refusesTheWriteMeetingIt = true;
     }
     CommitPuttingBackInDoubt(base_, inDoubt, [this] { transaction_.commit(); });

@@ -5,6 +5,7 @@
 #include "infobase/InfoBaseDbDetail.h"
 #include "infobase/Schema.h"
 #include "infobase/StoredTables.h"
+#include "platform/Console.h"
 #include "platform/Db.h"
 #include "platform/DbBases.h"
 #include "platform/DbSchema.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace kalvor::infobase {
@@ -28,6 +30,8 @@ namespace kalvor::infobase {
 namespace {
 
 const QString kFilesSource = QStringLiteral("Kalvor.Base");
+// The longest name of a database the server keeps, in bytes.
+constexpr int kServerNameBytes = 63;
 // The temporary names of the program's own files: a base file's copy being
 // restored onto a server (in the temporary folder), a base file being made
 // (beside the base).
@@ -185,9 +189,9 @@ void checkOpenedBase(const QSqlDatabase& db)
 // that may not answer, nor does a drop that fails (a line still cut): the
 // failure then says that the database stays until its maker's next opening
 // drops it (db::DropLeftoverServerBases).
-void buildServerBase(const QString& name, const std::function<void(const QSqlDatabase&)>& fill)
+void buildServerBase(const QString& name, const std::function<void(const QSqlDatabase&)>& fill, RestoreInto into)
 {
-    if (db::ServerBaseExists(name))
+    if (into == RestoreInto::NewBase && db::ServerBaseExists(name))
         throw db::DbError(db::E_DB_FAIL, QStringLiteral("База данных уже существует"), name, kFilesSource);
     db::TemporaryServerBase temp(name);
     // The failure said is the building's own, and what stays on the server.
@@ -197,7 +201,7 @@ void buildServerBase(const QString& name, const std::function<void(const QSqlDat
     };
     try {
         fill(db::Connection::forThread(db::ServerBaseLocator(temp.name())));
-        temp.renameTo(name);
+        GiveServerBaseItsName(temp, name, into);
     } catch (const db::DbError& e) {
         const QString left = dropTemporary();
         if (left.isEmpty())
@@ -211,17 +215,40 @@ void buildServerBase(const QString& name, const std::function<void(const QSqlDat
     }
 }
 
+// The whole new base file `temp` takes the place of the base file `file`
+// (closed, its lock held by the caller) in one step of the file system: the
+// old base stays as it was until then. The old base's journal is taken into
+// it first, as far as it can be read, and its files left are removed, so
+// that no journal of the old base is read into the new one.
+void replaceBaseFile(const QString& temp, const QString& file)
+{
+    try {
+        db::Checkpoint(db::Connection::forThread(file));
+    } catch (const db::DbError&) {
+        // A damaged base (a reason to restore it) keeps what it has.
+    }
+    db::Connection::closeForThread(file);
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(file).constData()) != 0) {
+        removeBaseFiles(temp);
+        throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), file, kFilesSource);
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(file + QString::fromLatin1(suffix));
+}
+
 // Builds a new base file under a temporary name: `prepare` may put a file
 // there first, `fill` then works on its connection; the file is renamed when
 // complete. Nothing is left behind after a failure.
 void buildBaseFile(const QString& folder, const QString& name, const std::function<void(const QString& temp)>& prepare,
-                   const std::function<void(const QSqlDatabase&)>& fill)
+                   const std::function<void(const QSqlDatabase&)>& fill, RestoreInto into = RestoreInto::NewBase)
 {
-    requireNewName(folder, name);
+    if (into == RestoreInto::NewBase)
+        requireNewName(folder, name);
+    else
+        requireName(name);
     if (db::ServerInUse())
-        return buildServerBase(name, fill);
+        return buildServerBase(name, fill, into);
     const QString file = BaseFilePath(folder, name);
-    if (QFileInfo::exists(file))
+    if (into == RestoreInto::NewBase && QFileInfo::exists(file))
         throw db::DbError(db::E_DB_FAIL, QStringLiteral("База данных уже существует"), name, kFilesSource);
     const QString temp = file + QStringLiteral(".new"); // "<name>.sqlite.new"
     removeBaseFiles(temp);
@@ -246,6 +273,8 @@ void buildBaseFile(const QString& folder, const QString& name, const std::functi
     }
     QFile::remove(temp + QStringLiteral("-wal"));
     QFile::remove(temp + QStringLiteral("-shm"));
+    if (into == RestoreInto::OverExisting)
+        return replaceBaseFile(temp, file);
     if (!QFile::rename(temp, file)) {
         removeBaseFiles(temp);
         throw db::DbError(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"), file, kFilesSource);
@@ -398,7 +427,7 @@ void copyTemplateRows(const QString& templ, const QSqlDatabase& target)
 // program's schema there as a restored file would be, and its rows fill the
 // server base, which is renamed when complete. The copy itself is only read.
 void restoreFileOnServer(const QString& folder, const QString& name, const QString& fromFile,
-                         const RowsCopiedReport& report)
+                         const RowsCopiedReport& report, RestoreInto into)
 {
     makeBasePrivate(fromFile);
     RequireDatabaseFile(fromFile);
@@ -424,11 +453,14 @@ void restoreFileOnServer(const QString& folder, const QString& name, const QStri
                 report(done);
         };
         tell({}, RowsCopied::Stage::MakingBase);
-        buildBaseFile(folder, name, {}, [&](const QSqlDatabase& db) {
-            CreateSchema(db);
-            tell(copyFileRows(source, db, report), RowsCopied::Stage::Checking);
-            checkOpenedBase(db);
-        });
+        buildBaseFile(
+            folder, name, {},
+            [&](const QSqlDatabase& db) {
+                CreateSchema(db);
+                tell(copyFileRows(source, db, report), RowsCopied::Stage::Checking);
+                checkOpenedBase(db);
+            },
+            into);
     } catch (...) {
         cleanUp();
         throw;
@@ -560,10 +592,10 @@ void CreateBase(const QString& folder, const QString& name)
 }
 
 void RestoreBaseFile(const QString& folder, const QString& name, const QString& fromFile,
-                     const RowsCopiedReport& report)
+                     const RowsCopiedReport& report, RestoreInto into)
 {
     if (db::ServerInUse())
-        return restoreFileOnServer(folder, name, fromFile, report);
+        return restoreFileOnServer(folder, name, fromFile, report, into);
     buildBaseFile(
         folder, name,
         [&](const QString& temp) {
@@ -574,7 +606,44 @@ void RestoreBaseFile(const QString& folder, const QString& name, const QString& 
         [](const QSqlDatabase& db) {
             CheckFilePages(db);
             checkOpenedBase(db);
-        });
+        },
+        into);
+}
+
+void GiveServerBaseItsName(db::TemporaryServerBase& temp, const QString& database, RestoreInto into)
+{
+    if (into == RestoreInto::NewBase)
+        return temp.renameTo(database);
+    // The base goes aside under a name no base can have ("~" is no letter
+    // of a base's name), a leftover of an earlier replacement dropped first;
+    // the server refuses that rename while anyone is connected to the base.
+    const QString mark = QStringLiteral("~replaced");
+    QString aside = database;
+    while ((aside + mark).toUtf8().size() > kServerNameBytes) aside.chop(1);
+    aside += mark;
+    db::DropServerBase(aside);
+    db::RenameServerBase(database, aside);
+    try {
+        temp.renameTo(database);
+    } catch (const db::DbError& e) {
+        // The old base takes its name back when the server lets it; else
+        // the user is told where it stays.
+        try {
+            db::RenameServerBase(aside, database);
+        } catch (const db::DbError&) {
+            throw db::DbError(e.code(),
+                              e.message() + QStringLiteral("\nПрежняя база данных %1 осталась на сервере под именем %2.")
+                                                .arg(database, aside),
+                              e.description(), e.source(), e.statement());
+        }
+        throw;
+    }
+    try {
+        db::DropServerBase(aside);
+    } catch (const db::DbError&) {
+        // Dropped at the next replacement of the base; the restore is made.
+        platform::AppendToConsoleLog(QStringLiteral("%1: прежняя база данных %2 не удалена").arg(aside, database));
+    }
 }
 
 void CreateSchemaBase(const QString& folder, const QString& name)
@@ -593,6 +662,25 @@ QString BaseHeldText(const QString& name)
 }
 
 namespace {
+
+// A base that cannot be used, named as the user knows it: a base file by
+// its path with what was found in it; a server's database by its name, and
+// one without the program's tables (a database of the server's own, say) in
+// the program's words alone.
+db::DbError unusableBaseNamed(const db::DbError& e, const QString& file)
+{
+    if (!db::IsServerLocator(file))
+        return db::DbError(e.code(), e.message(), QStringLiteral("%1: %2").arg(file, e.description()), e.source());
+    const QString database = db::ServerDatabaseOf(file);
+    if (e.code() == db::E_DB_NOT_A_BASE)
+        return db::DbError(e.code(),
+                           QStringLiteral("База данных %1 на сервере не является базой данных программы: в ней нет "
+                                          "ее таблиц. Введите имя базы данных программы.")
+                               .arg(database),
+                           QString(), e.source());
+    return db::DbError(e.code(), e.message(), QStringLiteral("База данных %1: %2").arg(database, e.description()),
+                       e.source());
+}
 
 // The base's lock, unless the caller took it for this base already. A base
 // that another opening holds is refused before anything of it is touched.
@@ -641,7 +729,7 @@ void OpenBase(CInfoBase& base)
         // it ("<file>: what was found").
         CloseBase(base);
         if (db::IsBaseFileError(e))
-            throw db::DbError(e.code(), e.message(), QStringLiteral("%1: %2").arg(file, e.description()), e.source());
+            throw unusableBaseNamed(e, file);
         throw;
     } catch (...) {
         // A refused base keeps no connection of this thread.

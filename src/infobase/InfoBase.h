@@ -94,6 +94,11 @@ public:
 
     // Messages shown by CheckIndexFreeSlot; the shell connects its message box.
     std::function<void(const QString&)> showError;
+    // Called on the interface thread once memory was brought to a change of
+    // the reporting month whose outcome was not known when it was written
+    // and that the server then said it made (BaseWrites.h): the shell shows
+    // the month memory holds now.
+    std::function<void()> monthFollowed;
 
     // The slot bound: the number of record slots the per-slot arrays and the
     // line arrays' index words are allocated for. A slot is one of the base's

@@ -26,6 +26,10 @@
 #include <stop_token>
 #include <vector>
 
+namespace kalvor::db {
+class TemporaryServerBase;
+} // namespace kalvor::db
+
 namespace kalvor::infobase {
 
 // Selection of the runs: shop, brigade, profession, personnel number (0 = any)
@@ -108,8 +112,17 @@ struct RowsCopied {
     Stage stage = Stage::CopyingRows;
 };
 using RowsCopiedReport = std::function<void(const RowsCopied&)>;
+// Whether a restore makes a new base (its name not taken) or replaces the
+// base of that name, closed: the copy is checked and built whole under a
+// temporary name first, and the old base stays as it was until then.
+enum class RestoreInto { NewBase, OverExisting };
 void RestoreBaseFile(const QString& folder, const QString& name, const QString& fromFile,
-                     const RowsCopiedReport& report = {});
+                     const RowsCopiedReport& report = {}, RestoreInto into = RestoreInto::NewBase);
+// Gives a server base built whole under its temporary name the base's name:
+// a new base's at once; over an existing base (which nobody may be connected
+// to), the old one is put aside, the new one renamed, and the old one
+// dropped, its name given back when the rename fails. Throws db::DbError.
+void GiveServerBaseItsName(db::TemporaryServerBase& temp, const QString& database, RestoreInto into);
 // Copies the whole base of `baseFile` into the new base file `targetFile`
 // (which must not exist), readable by its owner alone; RestoreBaseFile takes
 // it back, onto a server or as a base file. A base file is copied by its

@@ -493,7 +493,7 @@ TaskOutcome CalculationThreadProc(platform::TaskContext& ctx, const CalcThreadPa
                             : doubt && doubt->held       ? QString()
                                                    : QStringLiteral("Связь с сервером базы данных прервана. ");
         if (doubt)
-            return TaskOutcome(platform::TASK_FAILED, 0,
+            return TaskOutcome(platform::TASK_NOT_KNOWN, 0,
                                why + QStringLiteral("Запись результатов уже была отправлена серверу базы данных; "
                                                     "сохранены ли они, пока не известно: %1. "
                                                     "Рассчитайте месяц снова, когда сервер ответит.")

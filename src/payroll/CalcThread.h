@@ -43,7 +43,8 @@
 // transaction is gone, the status words and amounts in memory go back as
 // they were, and the run ends with TASK_FAILED and a message that says so;
 // when its COMMIT was cut and the server cannot tell yet whether it made it
-// (db::DbError::commitInDoubt), the message says that this is not known.
+// (db::DbError::commitInDoubt), the run ends with TASK_NOT_KNOWN and a
+// message that says this is not known.
 // A base that moved under memory (its stored month, or its generation, not
 // memory's: infobase::StoredBaseMismatch) is refused, nothing written.
 // An earlier write whose outcome was not known is settled first, by the

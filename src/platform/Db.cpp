@@ -22,6 +22,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -30,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <stop_token>
+#include <utility>
 
 namespace kalvor::db {
 
@@ -260,10 +262,13 @@ DbError DbError::inDoubt(CommitInDoubt doubt) const
 
 DbError DbError::asRead() const
 {
-    const char* read = message_ == QString::fromUtf8(kConnectionLostText)      ? kConnectionLostReadText
-                       : message_ == QString::fromUtf8(kServerWorkStoppedText) ? kServerWorkStoppedReadText
-                                                                               : nullptr;
-    return read ? DbError(code_, QString::fromUtf8(read), description_, source_, statement_) : *this;
+    // The message may go on after the line (what a failed building left).
+    for (const auto& [written, read] : {std::pair{kConnectionLostText, kConnectionLostReadText},
+                                        std::pair{kServerWorkStoppedText, kServerWorkStoppedReadText}})
+        if (const QString line = QString::fromUtf8(written); message_.startsWith(line))
+            return DbError(code_, QString::fromUtf8(read) + message_.mid(line.size()), description_, source_,
+                           statement_);
+    return *this;
 }
 
 DbError DbError::naming(QString refused) const
@@ -769,6 +774,15 @@ bool IsBusy(const DbError& e)
 bool IsBaseFileError(const DbError& e)
 {
     return e.code() == E_DB_NOT_A_BASE || e.code() == E_DB_DAMAGED || e.code() == E_DB_VERSION;
+}
+
+bool SaidInRussianAlone(const DbError& e)
+{
+    static constexpr std::array kCodes{E_DB_CONNECTION_LOST, E_DB_NO_SERVER, E_DB_LOGIN,
+                                       E_DB_NO_RIGHT,        E_DB_COMMITS_HELD, E_DB_STOPPED};
+    if (e.commitInDoubt() || std::find(kCodes.begin(), kCodes.end(), e.code()) != kCodes.end())
+        return true;
+    return ServerInUse() && !IsRefusal(e) && !IsBusy(e) && !IsBaseFileError(e);
 }
 
 bool IsRefusal(const DbError& e)

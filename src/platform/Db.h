@@ -178,8 +178,8 @@ public:
     DbError naming(QString refused) const;
     // The same error as met by work that only read (a screen's load, a
     // report): a lost connection or a stopped work says nothing of changes
-    // not saved (kConnectionLostReadText, kServerWorkStoppedReadText), as
-    // none were being made; every other error as it is.
+    // not saved (kConnectionLostReadText, kServerWorkStoppedReadText, lines
+    // after kept), as none were being made; every other error as it is.
     DbError asRead() const;
 
 private:
@@ -209,6 +209,18 @@ bool IsBusy(const DbError& e);
 // Whether the error is about a base file itself: a file that is no base of
 // this program, a damaged base, a base made by a newer program.
 bool IsBaseFileError(const DbError& e);
+// Whether the error is said by its message alone, in Russian, on every path
+// (a box, a worker's failure): the server's failures that the user meets as
+// they are (a lost connection, a server out of reach or silent, a refused
+// login, a login without the right to the base, a server that holds
+// COMMITs, work on a server stopped, a COMMIT cut with its outcome not
+// known); and, while the bases are on a server (ServerInUse), every failure
+// but a refusal of a write or a busy base (said with the engine's own line)
+// and a base that cannot be used: the server's, a tool's, the program's own
+// refusal of a write whose base it has not settled yet. Their English,
+// statements, codes and the names that locate them (the server, the
+// database) go to the console log only.
+bool SaidInRussianAlone(const DbError& e);
 
 // Whether the error ended the connection's transaction on the server (the
 // connection was lost, or shut by the worker's stop): nothing of it can be

@@ -11,6 +11,7 @@
 #include "platform/DbServerWork.h"
 #include "platform/DbTestHooks.h"
 #include "platform/DbTransaction.h"
+#include "platform/PasswordFile.h"
 #include "platform/PrivateFiles.h"
 #include "platform/WorkingFolder.h"
 
@@ -109,6 +110,11 @@ QString loginRefusedText(const QString& server)
     const QString refused = QStringLiteral("Сервер базы данных %1 отказал во входе").arg(server);
     if (Server().host.startsWith(QLatin1Char('/')))
         return refused;
+    // A password file others may read is left unread by libpq.
+    if (platform::PasswordFileOpenToOthers())
+        return refused + QStringLiteral(": файл паролей %1 доступен не только Вам, и пароль из него не берется. "
+                                        "Оставьте его доступным только Вам (chmod 600 %1) и войдите снова.")
+                             .arg(platform::PasswordFileShown());
     return refused + QStringLiteral(". Проверьте имя пользователя и пароль этого сервера в файле ~/.pgpass "
                                     "(строка \"сервер:порт:база:пользователь:пароль\").");
 }
@@ -834,7 +840,7 @@ namespace {
 //
 // The lease is a little longer than a server's restart and the holder's
 // reconnection take.
-constexpr int kLeaseMilliseconds = 45000;
+constexpr int kLeaseMilliseconds = kServerLeaseMilliseconds;
 std::atomic<int> leaseMilliseconds{kLeaseMilliseconds};
 std::atomic<bool> renewalsHeld{false};
 
@@ -1517,7 +1523,7 @@ QString ReleaseServerLock(int id)
     platform::AppendToConsoleLog(QStringLiteral("%1: база данных %2 закрыта, ответ на снятие отметки о ее открытии "
                                                 "не получен")
                                      .arg(serverName(), database));
-    return QString::fromUtf8(kReleaseNotKnownText).arg(database);
+    return QString::fromUtf8(kReleaseNotKnownText).arg(database).arg(kServerLeaseMilliseconds / 1000);
 }
 
 void EndServerWork()

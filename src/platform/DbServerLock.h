@@ -62,10 +62,14 @@ void OnServerLockHeldElsewhere(int id, std::function<void(const QString& databas
 // renewal gives has run out. A row left naming an opening of this program
 // that has ended never refuses this program's next opening.
 QString ReleaseServerLock(int id);
+// The lease of a server base's lock: how long the mark of its holder keeps
+// the base after the mark's last renewal.
+inline constexpr int kServerLeaseMilliseconds = 45000;
+// %1 the base, %2 the lease in seconds (kServerLeaseMilliseconds).
 inline constexpr const char* kReleaseNotKnownText =
     "Связь с сервером базы данных прервана, когда база данных %1 закрывалась: сервер не ответил. Сохраненные "
     "изменения остаются в базе данных. Отметку о том, что база данных открыта, программа снимет, когда сервер "
-    "ответит, а иначе срок отметки истечет не позже чем через минуту.";
+    "ответит, а иначе срок отметки истечет не позже чем через %2 с.";
 // The table of the base lock's holder, made by the schema's step on a server
 // (nothing on a base file).
 void MakeServerHolderTable(const QSqlDatabase& db);

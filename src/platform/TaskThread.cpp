@@ -259,7 +259,10 @@ QString TaskThread::describeException(std::exception_ptr error)
         return QStringLiteral("Ошибка при выделении памяти");
     } catch (const db::DbError& e) {
         // What the program and the engine said of it, never the statement
-        // (what() carries that, for the console log).
+        // (what() carries that, for the console log); what is said in
+        // Russian alone by its message, whose description only locates it.
+        if (db::SaidInRussianAlone(e))
+            return e.message();
         const QString words = db::IsRefusal(e) || db::IsBusy(e) ? db::EngineWords(e) : e.description();
         return words.isEmpty() || words == e.message() ? e.message() : e.message() + QLatin1Char('\n') + words;
     } catch (const std::exception& e) {

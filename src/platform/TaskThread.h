@@ -69,6 +69,9 @@ enum TaskResult : int {
     TASK_STOPPED = 3, // stopped by the user
     TASK_NO_DATA = 4, // no data ("Нет данных для печати")
     TASK_BAD_CONDITION = 5, // bad selection condition; the detail may carry an error-table code
+    // The work's writes went to the server, whose answer was lost: whether
+    // the base holds them is not known yet (the message says why).
+    TASK_NOT_KNOWN = 6,
 };
 
 // The detail of a TASK_DONE whose message says that the document written

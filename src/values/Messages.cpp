@@ -99,25 +99,12 @@ QString SaveFailedWhat(const db::DbError& error, const QString& subject, const Q
     return subject.endsWith(QLatin1Char('.')) ? subject : subject + QLatin1Char('.');
 }
 
-bool SaidOfTheServerInRussianAlone(const db::DbError& error)
-{
-    // The server's failures that the user meets as they are: the line lost,
-    // the server out of reach or silent, the login refused or without the
-    // right to the base, the server holding COMMITs.
-    static constexpr std::array kCodes{db::E_DB_CONNECTION_LOST, db::E_DB_NO_SERVER, db::E_DB_LOGIN, db::E_DB_NO_RIGHT,
-                                       db::E_DB_COMMITS_HELD};
-    if (error.commitInDoubt() || std::find(kCodes.begin(), kCodes.end(), error.code()) != kCodes.end())
-        return true;
-    // With the bases on a server, the rest too, but for the refusals.
-    return db::ServerInUse() && !db::IsRefusal(error) && !db::IsBusy(error) && !db::IsBaseFileError(error);
-}
-
 QString DbErrorText(const db::DbError& error, const QString& what)
 {
     // The server's failures met as they are and a base file that cannot be
     // used are said in Russian alone: the first with what the caller was
     // doing, the second with the file and what was found in it.
-    if (SaidOfTheServerInRussianAlone(error))
+    if (db::SaidInRussianAlone(error))
         return RussianAloneText(error, what, QString());
     if (db::IsBaseFileError(error))
         return RussianAloneText(error, QString(), error.description());

@@ -137,22 +137,10 @@ QString RefusalText(const db::DbError& error, const QString& what = QString());
 // known (DbError::commitInDoubt): the error's own line then says that it is
 // not known whether the save was made, and the base may well hold it.
 QString SaveFailedWhat(const db::DbError& error, const QString& subject, const QString& notSaved);
-// Whether the error is one of the server's failures that the user meets as
-// it is, said in Russian alone on every path: a lost connection
-// (db::E_DB_CONNECTION_LOST), a server out of reach or silent
-// (db::E_DB_NO_SERVER), a refused login (db::E_DB_LOGIN), a login without
-// the right to the base (db::E_DB_NO_RIGHT), a server that holds COMMITs
-// (db::E_DB_COMMITS_HELD) and a COMMIT cut with its outcome not known
-// (DbError::commitInDoubt); and, while the bases are on a server
-// (db::ServerInUse), every failure but a refusal of a write or a busy base
-// (said by RefusalText) and a base that cannot be used: the server's, a tool's, the program's own refusal
-// of a write whose base it has not settled yet. Their words in English,
-// statements and codes go to the console log only.
-bool SaidOfTheServerInRussianAlone(const db::DbError& error);
 // The text of the database error box for any error: RefusalText for a
 // refusal (db::IsRefusal) and for a base another user holds (db::IsBusy,
 // its line the program's own Russian words); the server's failures met as
-// they are (SaidOfTheServerInRussianAlone) in Russian alone, its header, `what` when
+// they are (db::SaidInRussianAlone) in Russian alone, its header, `what` when
 // given and the error's message; a base file that cannot be used
 // (db::IsBaseFileError) in Russian alone without the codes: the header,
 // what is wrong (the error's message) and the file with what was found in

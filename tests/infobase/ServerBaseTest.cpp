@@ -965,6 +965,26 @@ TEST_F(ServerBase, AnUnreachableServerOrARefusedLoginIsToldInPlainWords)
                                                      "пользователя и пароль этого сервера в файле ~/.pgpass (строка "
                                                      "\"сервер:порт:база:пользователь:пароль\").")
                                           .arg(proxy.port()));
+        // A password file that others may read is left unread by libpq: the
+        // refusal says so, not that the name or the password is wrong. The
+        // same file kept to its owner lets the login in.
+        qputenv("PGUSER", "kalvor_password");
+        const QString passwords = base.workFolder + QStringLiteral("passwords");
+        QFile file(passwords);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("127.0.0.1:%1:*:kalvor_password:верный\n").arg(proxy.port()).toUtf8());
+        file.close();
+        qputenv("PGPASSFILE", QFile::encodeName(passwords));
+        const auto passFileGone = qScopeGuard([] { qunsetenv("PGPASSFILE"); });
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        expectRefused(db::E_DB_LOGIN,
+                      QStringLiteral("Сервер базы данных 127.0.0.1:%1 отказал во входе: файл паролей %2 доступен не "
+                                     "только Вам, и пароль из него не берется. Оставьте его доступным только Вам "
+                                     "(chmod 600 %2) и войдите снова.")
+                          .arg(proxy.port())
+                          .arg(passwords));
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        EXPECT_TRUE(BaseExists(base.workFolder, base.baseName));
     }
     qputenv("PGUSER", "kalvor_clerk");
     expectRefused(db::E_DB_NO_RIGHT,
@@ -1331,7 +1351,7 @@ TEST_F(ServerBase, AHeldReadOrReleaseOfTheClosesLockIsCutWithinItsBound)
              return [lock] { lock->letGo(); };
          },
          [&] { return CloseBase(base); }, db::kServerStopCutMilliseconds - 100, 2 * db::kServerStopCutMilliseconds,
-         QString::fromUtf8(db::kReleaseNotKnownText).arg(db::ServerDatabaseOf(locator))},
+         QString::fromUtf8(db::kReleaseNotKnownText).arg(db::ServerDatabaseOf(locator)).arg(45)},
     };
     servertest::Slowness slowness;
     for (const Row& row : rows) {

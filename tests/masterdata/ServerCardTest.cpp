@@ -191,8 +191,11 @@ TEST_F(ServerCard, ACardMadeInDoubtIsFoundByItsNumberAndNeverMadeTwice)
     HoldCommits(true);
     ApplyNumber(number);
     ASSERT_EQ(boxes.Texts().count(QString::fromUtf8(kCreateQuestion)), 1);
-    ASSERT_TRUE(boxes.Texts().last().contains(QString::fromUtf8(db::kCommitHeldText)))
-        << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    // The box names the card by the number typed, and says the outcome is
+    // not known, never that the card was not made.
+    EXPECT_EQ(boxes.Texts().last(), QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nНовая карточка работника Таб.N %1.\n%2")
+                                         .arg(number)
+                                         .arg(QString::fromUtf8(db::kCommitHeldText)));
     EXPECT_LT(base().FindEmployee(number), 0);
 
     // Not known yet: refused, nothing offered, nothing made; said in the

@@ -21,6 +21,9 @@
 #include "shell/UiTestSupport.h"
 #include "shell/ui/CChgRepPerDlg.h"
 #include "shell/ui/CKalvorDoc.h"
+#include "shell/ui/InfoBaseService.h"
+#include "shell/ui/CommandRegistry.h"
+#include "shell/ui/CMainFrame.h"
 #include "shell/ui/MonthChange.h"
 #include "support/HangingServer.h"
 #include "support/SlotArrays.h"
@@ -32,6 +35,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -581,6 +585,58 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsNeverMadeTwi
     }
 }
 
+// The title after a month change in doubt: the change of March 2026 stopped
+// while the server holds its COMMIT leaves memory and the title in March
+// (not known yet); the server then lets the COMMIT go. The calculation
+// started on the screen already open settles the change as made and
+// computes April: the window's title says "Апрель 2026" (March 2026 + one
+// month) as the run ends, with no other screen opened and no command of the
+// frame run, and the calculation screen heard of the month as well.
+TEST_F(ServerStop, AfterAMonthChangeInDoubtTheTitleShowsTheMonthTheBaseHolds)
+{
+    const QString name = base().baseName;
+    CloseBase(base());
+    InfoBaseService service(base(), folder);
+    doc.SetBase(&service);
+    const auto served = qScopeGuard([&] { doc.SetBase(nullptr); });
+    ASSERT_FALSE(service.Open(name).failed);
+    ASSERT_EQ(base().config.reportingKey(), MonthKey(2026, 3));
+    CommandRegistry registry;
+    CMainFrame frame(&doc, &registry);
+    ASSERT_TRUE(ShowActive(&frame));
+    auto* calc = frame.SwitchView<CCalcZarpView>();
+    ASSERT_NE(calc, nullptr);
+    Settle();
+    ASSERT_TRUE(frame.windowTitle().endsWith(QStringLiteral(" - Март 2026"))) << frame.windowTitle().toStdString();
+    int monthHeard = 0;
+    QObject::connect(&doc, &CKalvorDoc::reportingMonthChanged, &frame, [&] { ++monthHeard; });
+
+    HoldSynchronousCommits(true);
+    QStringList said;
+    bool escaped = false;
+    EXPECT_EQ(ChangeTheMonthStoppingItsHeldCommit(said, escaped), -1);
+    ASSERT_TRUE(escaped) << "the server never held the change's COMMIT";
+    ASSERT_TRUE(said.last().startsWith(QStringLiteral("Переход на следующий месяц прерван")))
+        << said.join(QLatin1Char('|')).toStdString();
+    Settle();
+    EXPECT_TRUE(frame.windowTitle().endsWith(QStringLiteral(" - Март 2026"))) << frame.windowTitle().toStdString();
+    EXPECT_EQ(monthHeard, 0);
+
+    HoldSynchronousCommits(false); // the COMMIT goes through
+    std::vector<int> done;
+    QObject::connect(calc->CalcDlg(), &CCalcZarpDlg::calculationDone, &frame,
+                     [&](int result, int) { done.push_back(result); });
+    MessageRecorder boxes;
+    calc->CalcDlg()->SetSelection(0, 0, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !done.empty(); }, 60000));
+    EXPECT_EQ(done, std::vector<int>{platform::TASK_DONE}) << boxes.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(base().config.reportingKey(), MonthKey(2026, 4));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.windowTitle().endsWith(QStringLiteral(" - Апрель 2026")); }, 5000))
+        << frame.windowTitle().toStdString();
+    EXPECT_EQ(monthHeard, 1);
+    EXPECT_EQ(frame.CurrentView(), calc);
+}
+
 // The calculation stopped while the server holds its COMMIT ends within
 // about two seconds of the stop, as a stop is expected to: the program
 // cannot learn yet whether the results were kept and says so, its memory as
@@ -630,13 +686,17 @@ TEST_F(ServerStop, ACalculationStoppedWhileTheServerHoldsItsCommitEndsInAStopsTi
     HoldSynchronousCommits(false);
     ASSERT_TRUE(escaped) << "the server never held the run's COMMIT";
     ASSERT_EQ(done.size(), 1u);
-    EXPECT_EQ(done[0].first, platform::TASK_FAILED);
+    // Neither headed as done nor as not done: the headline says what the
+    // lines under it say, that the outcome is not known yet.
+    EXPECT_EQ(done[0].first, platform::TASK_NOT_KNOWN);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text,
-              QStringLiteral("Расчет зарплаты не выполнен.\nРасчет остановлен. Запись результатов уже была "
-                             "отправлена серверу базы данных; сохранены ли они, пока не известно: сервер базы "
-                             "данных ждет ответа резервного сервера, который не отвечает, и не подтверждает запись. "
-                             "Рассчитайте месяц снова, когда сервер ответит."));
+              QStringLiteral("Сохранены ли результаты расчета зарплаты, пока не известно.\nРасчет остановлен. "
+                             "Запись результатов уже была отправлена серверу базы данных; сохранены ли они, пока "
+                             "не известно: сервер базы данных ждет ответа резервного сервера, который не отвечает, "
+                             "и не подтверждает запись. Рассчитайте месяц снова, когда сервер ответит."));
+    EXPECT_EQ(view.CalcDlg()->findChild<QLabel*>(QStringLiteral("outcome"))->text(),
+              QStringLiteral("Сохранены ли результаты расчета зарплаты, пока не известно."));
     EXPECT_EQ(EveryAttributes(base()), attributesBefore);
     EXPECT_EQ(EveryPayout(base()), toPayBefore);
 
@@ -750,7 +810,9 @@ TEST_F(ServerStop, AMonthChangeStoppedWhileTheServerHoldsItsCommitIsClosedAndOpe
     EXPECT_TRUE(slowness.within("the settling", took.restart(), kStopLimitMs));
     const QString closed = CloseBase(base());
     EXPECT_TRUE(slowness.within("the close", took.restart(), kStopLimitMs));
-    EXPECT_EQ(closed, QString::fromUtf8(db::kReleaseNotKnownText).arg(base().baseName));
+    EXPECT_EQ(closed, QString::fromUtf8(db::kReleaseNotKnownText).arg(base().baseName).arg(45));
+    // The mark lapses with the lease, 45 s after its last renewal.
+    EXPECT_TRUE(closed.endsWith(QStringLiteral("истечет не позже чем через 45 с."))) << closed.toStdString();
 
     // Opened again while the server still holds the COMMITs: refused in time.
     slowness.restart();

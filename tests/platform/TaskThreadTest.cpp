@@ -264,6 +264,22 @@ TEST(TaskThread, AWorkerThatThrowsEndsWithTheFailureCodeAndItsMessage)
                                        QStringLiteral("SELECT id, num FROM dbo.konst WHERE id > ?"));
          },
          QStringLiteral("Ошибка чтения базы данных\ndisk I/O error")},
+        // The server's failures say all in their message: the base's name or
+        // the server's address that locates them stays in the console log.
+        {"a lost line, the base's name kept out",
+         [] {
+             throw kalvor::db::DbError(kalvor::db::E_DB_CONNECTION_LOST,
+                                       QString::fromUtf8(kalvor::db::kConnectionLostText), QStringLiteral("t4"),
+                                       QStringLiteral("Kalvor.Db"));
+         },
+         QStringLiteral("Связь с сервером базы данных прервана. Изменения не сохранены.")},
+        {"a server out of reach, its address kept out",
+         [] {
+             throw kalvor::db::DbError(kalvor::db::E_DB_NO_SERVER,
+                                       QStringLiteral("Нет связи с сервером базы данных 127.0.0.1:55480"),
+                                       QStringLiteral("127.0.0.1:55480: t5"), QStringLiteral("Kalvor.Db"));
+         },
+         QStringLiteral("Нет связи с сервером базы данных 127.0.0.1:55480")},
         {"unknown", [] { throw UnknownThing{}; }, QStringLiteral("Прочая ошибка")},
     };
     for (const Case& c : cases) {
@@ -280,6 +296,25 @@ TEST(TaskThread, AWorkerThatThrowsEndsWithTheFailureCodeAndItsMessage)
         EXPECT_EQ(view.lastFailure, c.message);
         EXPECT_EQ(view.events, (QStringList{QStringLiteral("progress 1/0"), QStringLiteral("done 2 0")}));
     }
+}
+
+// With the bases on a server, a worker's failure of the server's own (its
+// management refused, say) is said by its message too: the database's name
+// that locates it stays in the console log.
+TEST(TaskThread, AServersFailureOfAWorkerIsSaidWithoutTheNameThatLocatesIt)
+{
+    kalvor::db::UseServer({QStringLiteral("127.0.0.1"), 55480, QString()});
+    FakeTaskView view;
+    ASSERT_TRUE(view.task.start([](TaskContext&) -> TaskOutcome {
+        throw kalvor::db::DbError(kalvor::db::E_DB_FAIL,
+                                  QStringLiteral("Ошибка сервера базы данных 127.0.0.1:55480"), QStringLiteral("t4"),
+                                  QStringLiteral("Kalvor.Db"));
+    }));
+    const bool done = view.waitDone();
+    kalvor::db::UseServer({});
+    ASSERT_TRUE(done);
+    EXPECT_EQ(view.lastResult, TASK_FAILED);
+    EXPECT_EQ(view.lastFailure, QStringLiteral("Ошибка сервера базы данных 127.0.0.1:55480"));
 }
 
 TEST(GuiBridge, RunsTheFunctionOnTheUserInterfaceThreadAndReturnsItsAnswer)

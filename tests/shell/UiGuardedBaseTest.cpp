@@ -220,7 +220,7 @@ TEST_F(UiGuardedBase, AMissingBaseIsRestoredFromAnArchiveCopy)
         EXPECT_EQ(offered, QStringList{QStringLiteral("firm_2026_12")});
         ASSERT_TRUE(app.Base()->IsOpen());
         EXPECT_EQ(app.Document()->infoBase.config.tekMes, 2026 * 16 + 12);
-        EXPECT_FALSE(restore->isEnabled());
+        EXPECT_TRUE(restore->isEnabled()); // offered over the open base too, asked first
         EXPECT_FALSE(QFile::exists(ib::BaseFilePath(folder, QStringLiteral("tmp")) + QStringLiteral(".restore")));
         // The "tmp" base works with the archive's reference files ...
         QFile palitra(folder + QStringLiteral("palitra"));

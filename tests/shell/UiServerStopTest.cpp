@@ -411,8 +411,10 @@ TEST_F(ServerStop, AStopEndsTheRestoresRowCopyWhileTheServerHangs)
     EXPECT_TRUE(run.slowness.within("the stop", stopMs, kStopLimitMs))
         << "the server never hung, or the restore went on after its stop";
     EXPECT_TRUE(restored.failed);
-    EXPECT_TRUE(restored.message.startsWith(QString::fromUtf8(db::kServerWorkStoppedText) + QLatin1Char('\n')))
+    // Under the restore's heading: what failed, never that changes were not saved.
+    EXPECT_EQ(restored.message.section(QLatin1Char('\n'), 0, 0), QString::fromUtf8(db::kServerWorkStoppedReadText))
         << restored.message.toStdString();
+    EXPECT_TRUE(restored.message.contains(QLatin1Char('\n'))) << restored.message.toStdString();
     EXPECT_FALSE(db::ServerBaseExists(restoredBase));
     EXPECT_TRUE(WaitUntil(
         [&] {
@@ -575,7 +577,7 @@ TEST_F(ServerStop, ARestoreStoppedAtItsRenameSaysWhatTheServerHolds)
         bool there; // the base, once the server has let the rename go
     };
     const Row rows[] = {
-        {"stopped before the rename", true, false, QString::fromUtf8(db::kServerWorkStoppedText), false},
+        {"stopped before the rename", true, false, QString::fromUtf8(db::kServerWorkStoppedReadText), false},
         {"held while asked", false, false, QString::fromUtf8(db::kRenameNotKnownText).arg(restoredBase),
          true},
         {"let go while asked", false, true, QString(), true},
@@ -636,7 +638,7 @@ TEST_F(ServerStop, ARestoreStoppedAtItsRenameSaysWhatTheServerHolds)
         db::CallBeforeStatement(QString(), 0, {});
         EXPECT_TRUE(held);
         EXPECT_EQ(restored.failed, !row.said.isEmpty()) << restored.message.toStdString();
-        EXPECT_TRUE(restored.message.startsWith(row.said)) << restored.message.toStdString();
+        EXPECT_EQ(restored.message.section(QLatin1Char('\n'), 0, 0), row.said) << restored.message.toStdString();
         EXPECT_TRUE(
             WaitUntil([&] { return db::ServerBaseExists(restoredBase) == row.there; }, servertest::kHelperReadyMs));
         EXPECT_TRUE(WaitUntil(
@@ -723,7 +725,9 @@ TEST_F(ServerStop, ARestoreWhoseRenameLosesItsConnectionSaysWhatTheServerMade)
         EXPECT_EQ(restored.failed, !row.restored) << said.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("Ошибка сервера базы данных"))) << said.toStdString();
         if (!row.restored) {
-            EXPECT_TRUE(restored.message.startsWith(QString::fromUtf8(db::kConnectionLostText))) << said.toStdString();
+            EXPECT_EQ(restored.message.section(QLatin1Char('\n'), 0, 0),
+                      QString::fromUtf8(db::kConnectionLostReadText))
+                << said.toStdString();
         }
         EXPECT_EQ(db::ServerBaseExists(restoredBase), row.restored);
         if (!row.restored) {
@@ -914,7 +918,7 @@ TEST_F(ServerStop, AScreensSaveAndTheBasesCloseWhoseCommitTheServerHoldsEndWithi
         round.join();
         EXPECT_TRUE(slowness.within("the close", closeMs, kWindowLimitMs));
         EXPECT_EQ(boxes.Texts(),
-                  QStringList{QString::fromUtf8(db::kReleaseNotKnownText).arg(restoredBase)});
+                  QStringList{QString::fromUtf8(db::kReleaseNotKnownText).arg(restoredBase).arg(45)});
 
         // The server lets go: the save was made, and the base opens again
         // once the held sessions have ended (the lock's row removed by its
@@ -1045,7 +1049,7 @@ TEST_F(ServerStop, AChangeOfBaseWhileTheServerHoldsCommitsEndsInTimeAndLeavesNei
     EXPECT_TRUE(second.failed);
     EXPECT_TRUE(second.message.startsWith(QStringLiteral("Сервер базы данных"))) << second.message.toStdString();
     EXPECT_LT(second.message.size(), 400);
-    EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(db::kReleaseNotKnownText).arg(restoredBase)});
+    EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(db::kReleaseNotKnownText).arg(restoredBase).arg(45)});
     EXPECT_LT(boxes.Texts().value(0).size(), 400);
 
     EXPECT_TRUE(servertest::HoldSynchronousCommits(probe(), false, false));
@@ -1089,7 +1093,7 @@ TEST_F(ServerStop, TheEndOfServerWorkAfterACloseWhoseReleaseTheServerHeldEndsInT
     ASSERT_TRUE(servertest::HoldSynchronousCommits(probe(), true, false));
     MessageRecorder boxes;
     service.Close();
-    EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(db::kReleaseNotKnownText).arg(restoredBase)});
+    EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(db::kReleaseNotKnownText).arg(restoredBase).arg(45)});
 
     QElapsedTimer clock;
     servertest::Slowness slowness;

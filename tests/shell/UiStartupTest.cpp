@@ -159,6 +159,20 @@ protected:
         }
     }
 
+    // A start whose login names the base once (no name offered before) and
+    // is then left: the name is offered again, and the program ends with no
+    // base open.
+    void ExpectTheLoginOfferedAgain(const QString& name)
+    {
+        CKalvorApp app(ini);
+        QStringList offered;
+        app.SetLoginRunner(OnceThenLeave(Typing(name, QString()), &offered));
+        EXPECT_FALSE(app.InitInstance({}));
+        EXPECT_EQ(offered, (QStringList{QString(), name}));
+        EXPECT_FALSE(app.Base()->IsOpen());
+        app.ExitInstance();
+    }
+
     QTemporaryDir dir;
     QString folder;
     QString ini;
@@ -171,11 +185,17 @@ TEST_F(UiStartup, MissingBaseIsCreatedFromTheMainPanelThenLoginChecksThePassword
     // Next start: the configured name is offered, the empty password of the
     // new base lets the user in, and the window comes back where it was.
     ASSERT_NO_FATAL_FAILURE(StartAgainAndGiveThePassword());
-    // A wrong password ends the program without a message.
+    // A wrong password is said, and the login offered again with the name;
+    // left, the program ends.
+    const QString wrongPassword = QStringLiteral("Неверный пароль базы данных demo. Введите пароль снова.");
     {
         CKalvorApp app(ini);
-        app.SetLoginRunner(Typing(QString(), QStringLiteral("wrong")));
+        QStringList offered;
+        app.SetLoginRunner(OnceThenLeave(Typing(QString(), QStringLiteral("wrong")), &offered));
         EXPECT_FALSE(app.InitInstance({}));
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("demo"), QStringLiteral("demo")}));
+        EXPECT_EQ(boxes.Texts(), (QStringList{kNotFound, wrongPassword}));
+        EXPECT_EQ(boxes.boxes.back().flags, MB_OK | MB_ICONERROR);
         EXPECT_FALSE(app.MainFrame()->isVisible());
         EXPECT_FALSE(app.Base()->IsOpen());
         // The shut-down still writes the file; the rectangle stays as it was.
@@ -187,7 +207,8 @@ TEST_F(UiStartup, MissingBaseIsCreatedFromTheMainPanelThenLoginChecksThePassword
     // said at the exit, naming the file and why.
     {
         CKalvorApp app(ini);
-        app.SetLoginRunner(Typing(QString(), QStringLiteral("wrong")));
+        QStringList offered;
+        app.SetLoginRunner(OnceThenLeave(Typing(QString(), QStringLiteral("wrong")), &offered));
         EXPECT_FALSE(app.InitInstance({}));
         const QString kept = ReadIni();
         ASSERT_TRUE(QFile::remove(ini) && QDir().mkdir(ini));
@@ -199,6 +220,21 @@ TEST_F(UiStartup, MissingBaseIsCreatedFromTheMainPanelThenLoginChecksThePassword
                                            .arg(ini));
         ASSERT_TRUE(QDir().rmdir(ini));
         WriteIni(kept);
+    }
+    // A wrong one, then the right one at the login offered again, opens it.
+    {
+        MessageRecorder said;
+        CKalvorApp app(ini);
+        int logins = 0;
+        app.SetLoginRunner([&](CLoginDlg& dlg) {
+            return Typing(QString(), ++logins == 1 ? QStringLiteral("wrong") : QStringLiteral("секрет1"))(dlg);
+        });
+        EXPECT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(logins, 2);
+        EXPECT_EQ(said.Texts(), QStringList{wrongPassword});
+        EXPECT_TRUE(app.Base()->IsOpen());
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        app.ExitInstance();
     }
     // The right one (at most seven characters are typed) opens it, and the
     // password kept as plain text gives way to its hash. A base file left
@@ -231,7 +267,8 @@ TEST_F(UiStartup, MissingBaseIsCreatedFromTheMainPanelThenLoginChecksThePassword
     // The hash stored lets the same password in, and no other.
     for (const auto& [typed, opens] : {std::pair{"секрет1", true}, std::pair{"секрет2", false}}) {
         CKalvorApp app(ini);
-        app.SetLoginRunner(Typing(QString(), QString::fromUtf8(typed)));
+        QStringList offered;
+        app.SetLoginRunner(OnceThenLeave(Typing(QString(), QString::fromUtf8(typed)), &offered));
         EXPECT_EQ(app.InitInstance({}), opens) << typed;
         EXPECT_EQ(app.Base()->IsOpen(), opens) << typed;
         if (opens) {
@@ -239,7 +276,9 @@ TEST_F(UiStartup, MissingBaseIsCreatedFromTheMainPanelThenLoginChecksThePassword
         }
         app.ExitInstance();
     }
-    EXPECT_EQ(boxes.boxes.size(), 1u);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text, wrongPassword);
+    boxes.boxes.pop_back();
     // A stored hash whose round count is far above the program's own (2^31 - 1
     // rounds took about 40 minutes) is damaged: refused at once, and said.
     {
@@ -519,6 +558,95 @@ TEST_F(UiStartup, OnAServerABaseFilesCopyIsRestoredFromTheMainPanelAndOpens)
     ib::DeleteBase(folder, QStringLiteral("moved"));
 }
 
+// The restore over the open base, on a base file and on a server: the
+// command asks first, naming the base and the copy, "Нет" the default and
+// nothing touched when answered so. A copy that is no base is refused under
+// the heading of what failed, and the base stays as it was (its own
+// password, "свой", lets it open). Answered "Да" with a sound copy over the
+// base, there but closed now, the base opens as the copy holds it (the
+// copy's password "копия").
+TEST_F(UiStartup, OnAServerAndOnAFileARestoreOverTheOpenBaseAsksFirstAndReplacesItOnlyWithAWholeCopy)
+{
+    namespace ib = kalvor::infobase;
+    const QString server = qEnvironmentVariable("KALVOR_TEST_SERVER");
+    for (const bool onServer : {false, true}) {
+        SCOPED_TRACE(onServer ? "on a server" : "a base file");
+        if (onServer && server.isEmpty())
+            continue; // no PostgreSQL server for the tests
+        kalvor::db::UseServer({});
+        ib::DeleteBase(folder, QStringLiteral("firm"));
+        MakeTestBase(folder, QStringLiteral("firm"), QStringLiteral("копия"));
+        const QString copies = folder + QStringLiteral("archive/");
+        ASSERT_TRUE(QDir().mkpath(copies + QStringLiteral("firm_2011_04")));
+        ASSERT_TRUE(QDir().mkpath(copies + QStringLiteral("junk_2011_05")));
+        QFile::remove(copies + QStringLiteral("firm_2011_04/firm.sqlite"));
+        ASSERT_TRUE(QFile::copy(folder + QStringLiteral("firm.sqlite"), copies + QStringLiteral("firm_2011_04/firm.sqlite")));
+        const QString junk = copies + QStringLiteral("junk_2011_05/firm.sqlite");
+        {
+            QFile f(junk);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(4096, 'x'));
+        }
+        if (onServer)
+            kalvor::db::UseServer({server, 0, QString()});
+        ib::DeleteBase(folder, QStringLiteral("demo"));
+        MakeTestBase(folder, QStringLiteral("demo"), QStringLiteral("свой"));
+        WriteIni(onServer ? QStringLiteral("[Application]\npath=%1\n[SQL]\nserver=%2\n").arg(folder, server)
+                          : QStringLiteral("[Application]\npath=%1\n").arg(folder));
+        const auto question = [](const QString& copy) {
+            return QStringLiteral("База данных demo будет заменена копией %1: все, что записано в нее после того, как "
+                                  "была сделана эта копия, будет потеряно. До конца восстановления база данных demo "
+                                  "остается прежней.\nЗаменить базу данных demo?")
+                .arg(copy);
+        };
+        MessageRecorder boxes;
+        CKalvorApp app(ini);
+        app.SetLoginRunner(Typing(QStringLiteral("demo"), QStringLiteral("свой")));
+        QString pick;
+        app.SetArchiveChooser([&](const QStringList& archives) {
+            EXPECT_EQ(archives, (QStringList{QStringLiteral("firm_2011_04"), QStringLiteral("junk_2011_05")}));
+            return pick;
+        });
+        ASSERT_TRUE(app.InitInstance({}));
+        ASSERT_TRUE(app.Base()->IsOpen());
+        ASSERT_TRUE(app.MainFrame()->PanelButton(32774)->isEnabled());
+
+        pick = QStringLiteral("firm_2011_04");
+        boxes.answer = IDNO;
+        app.MainFrame()->RunCommand(32774);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, question(pick));
+        EXPECT_TRUE(boxes.boxes[0].secondIsDefault);
+        EXPECT_TRUE(app.Base()->IsOpen());
+        EXPECT_TRUE(ib::PasswordMatches(app.Base()->StoredPassword(), QStringLiteral("свой")));
+
+        pick = QStringLiteral("junk_2011_05");
+        boxes.answer = IDYES;
+        boxes.boxes.clear();
+        app.MainFrame()->RunCommand(32774);
+        EXPECT_EQ(boxes.Texts(), (QStringList{question(pick), QStringLiteral("База данных demo не восстановлена.\n"
+                                                                             "Файл не является базой данных "
+                                                                             "программы.\n%1: файл не является "
+                                                                             "базой данных SQLite")
+                                                                  .arg(junk)}));
+        EXPECT_FALSE(app.Base()->IsOpen());
+        ASSERT_FALSE(app.Base()->Open(QStringLiteral("demo")).failed);
+        EXPECT_TRUE(ib::PasswordMatches(app.Base()->StoredPassword(), QStringLiteral("свой")));
+        app.Base()->Close(); // a base there but not open is replaced the same way
+
+        pick = QStringLiteral("firm_2011_04");
+        boxes.boxes.clear();
+        app.MainFrame()->RunCommand(32774);
+        EXPECT_EQ(boxes.Texts(), QStringList{question(pick)});
+        ASSERT_TRUE(app.Base()->IsOpen());
+        EXPECT_TRUE(ib::PasswordMatches(app.Base()->StoredPassword(), QStringLiteral("копия")));
+        EXPECT_FALSE(ib::PasswordMatches(app.Base()->StoredPassword(), QStringLiteral("свой")));
+        app.ExitInstance();
+        ib::DeleteBase(folder, QStringLiteral("demo"));
+        kalvor::db::UseServer({});
+    }
+}
+
 // A base file's copy whose rows of one table the server refuses (a shop's
 // number that is no number): the restore is said in a few lines naming the
 // base and what the table holds, with the server's own line, never the
@@ -650,13 +778,7 @@ TEST_F(UiStartup, OnAServerABaseWithoutTheLoginsRightsIsSaidInItsOwnWordsAndTheL
     MessageRecorder boxes;
     {
         const servertest::LoggedInAs clerk(QStringLiteral("kalvor_clerk"));
-        CKalvorApp app(ini);
-        QStringList offered;
-        app.SetLoginRunner(OnceThenLeave(Typing(QStringLiteral("norights"), QString()), &offered));
-        EXPECT_FALSE(app.InitInstance({}));
-        EXPECT_EQ(offered, (QStringList{QString(), QStringLiteral("norights")}));
-        EXPECT_FALSE(app.Base()->IsOpen());
-        app.ExitInstance();
+        ExpectTheLoginOfferedAgain(QStringLiteral("norights"));
     }
     EXPECT_EQ(boxes.Texts(),
               QStringList{QStringLiteral("База данных norights не открыта.\nНет права на работу с базой данных "
@@ -665,6 +787,25 @@ TEST_F(UiStartup, OnAServerABaseWithoutTheLoginsRightsIsSaidInItsOwnWordsAndTheL
                                          "данных, после каждого восстановления заново.")
                               .arg(server)});
     ib::DeleteBase(folder, QStringLiteral("norights"));
+    kalvor::db::UseServer({});
+}
+
+// The server's own database "postgres" named at the login: said in the
+// program's words, naming the base as the user typed it, without the
+// program's locator of it, its table of versions or the server; the login is
+// offered again with the name.
+TEST_F(UiStartup, OnAServerADatabaseThatIsNotTheProgramsIsSaidInItsOwnWordsAndTheLoginOfferedAgain)
+{
+    const QString server = qEnvironmentVariable("KALVOR_TEST_SERVER");
+    if (server.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL server for the tests";
+    kalvor::db::UseServer({server, 0, QString()});
+    WriteIni(QStringLiteral("[Application]\npath=%1\n[SQL]\nserver=%2\n").arg(folder, server));
+    MessageRecorder boxes;
+    ExpectTheLoginOfferedAgain(QStringLiteral("postgres"));
+    EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nБаза данных postgres на сервере не "
+                                                        "является базой данных программы: в ней нет ее таблиц. "
+                                                        "Введите имя базы данных программы.")});
     kalvor::db::UseServer({});
 }
 

@@ -332,11 +332,11 @@ TEST(Messages, TheServersFailuresAreSaidInRussianAloneOnEveryPath)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
         EXPECT_EQ(DbErrorText(row.error, row.what), row.said);
-        EXPECT_EQ(SaidOfTheServerInRussianAlone(row.error), row.russianAlone);
+        EXPECT_EQ(db::SaidInRussianAlone(row.error), row.russianAlone);
     }
     // A base file's failure keeps the box with the codes.
     db::UseServer(fileBases);
     const db::DbError fileError = error(db::E_DB_FAIL, QStringLiteral("Ошибка записи в файл"));
-    EXPECT_FALSE(SaidOfTheServerInRussianAlone(fileError));
+    EXPECT_FALSE(db::SaidInRussianAlone(fileError));
     EXPECT_EQ(DbErrorText(fileError, notSaved), ComErrorText(fileError));
 }

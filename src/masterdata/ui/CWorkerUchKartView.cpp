@@ -13,6 +13,7 @@
 #include "shell/ui/EntryViewBodies.h"
 #include "shell/ui/KalvorMessageBox.h"
 #include "shell/ui/WaitCursor.h"
+#include "values/Messages.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -239,7 +240,9 @@ int CWorkerUchKartView::CreateCard(int tabN)
             m_newCardSlot = quint32(slot);
         return slot > 0 ? slot : 0;
     } catch (const kalvor::db::DbError& error) {
-        ShowComError(error);
+        // Named by the number typed: the base's list does not hold him (yet).
+        const QString card = QStringLiteral("Новая карточка работника Таб.N %1").arg(tabN);
+        ShowComError(error, kalvor::SaveFailedWhat(error, card, card + QStringLiteral(" не создана.")));
         return 0;
     }
 }

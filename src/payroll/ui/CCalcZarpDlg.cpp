@@ -22,6 +22,10 @@ using kalvor::platform::TaskThread;
 
 namespace {
 
+// The headline of a run whose results went to the server without its
+// answer: neither done nor not done, as the lines under it say.
+constexpr const char* kCalcNotKnownHeadline = "Сохранены ли результаты расчета зарплаты, пока не известно.";
+
 // The end of a run as the screen says it: the employees the selection names
 // (those dismissed before the month without bonuses are not computed), those
 // computed and the errors.
@@ -38,6 +42,8 @@ QString OutcomeLine(int result, int listed, int computed, int selected, int erro
             .arg(computed)
             .arg(selected)
             .arg(errors);
+    if (result == kalvor::platform::TASK_NOT_KNOWN)
+        return QString::fromUtf8(kCalcNotKnownHeadline);
     return QStringLiteral("Расчет не выполнен.");
 }
 
@@ -236,6 +242,9 @@ void CCalcZarpDlg::OnCalcDone(int result, int errors, const QString& failure)
             KalvorMessageBox(QString::fromUtf8(kalvor::kMsgInterrupted), MB_OK | MB_ICONWARNING, QString(), this);
         else if (result == kalvor::platform::TASK_DONE && !failure.isEmpty())
             KalvorMessageBox(failure, MB_OK | MB_ICONWARNING, QString(), this); // computed, with a warning
+        else if (result == kalvor::platform::TASK_NOT_KNOWN)
+            KalvorMessageBox(QString::fromUtf8(kCalcNotKnownHeadline) + QLatin1Char('\n') + failure,
+                             MB_OK | MB_ICONWARNING, QString(), this);
         else if (result != kalvor::platform::TASK_DONE)
             KalvorMessageBox(failure.isEmpty() ? QStringLiteral("Расчет зарплаты не выполнен.")
                                                : QStringLiteral("Расчет зарплаты не выполнен.\n%1").arg(failure),

@@ -100,7 +100,7 @@ int RunMonthChange(CKalvorDoc& doc, int newMonthKey, const MonthMover& mover, QW
                        .arg(kalvor::MonthOfYearText(kalvor::MonthKey::of(newMonthKey)))));
         // The server's failures met as they are (a lost connection) are said
         // as every screen says them.
-        if (kalvor::SaidOfTheServerInRussianAlone(e))
+        if (kalvor::db::SaidInRussianAlone(e))
             throw kalvor::TextError(kalvor::DbErrorText(e, QString::fromUtf8(kMonthChangeFailedText)));
         throw kalvor::TextError(QString::fromUtf8(kMonthChangeFailedText) + QStringLiteral("\n") +
                                 kalvor::ComErrorText(e));
@@ -114,8 +114,9 @@ int ChangeReportingMonth(CKalvorDoc& doc, QWidget* parent, const MonthMover& mov
 {
     // Nothing (the copy's record of itself included) is written from memory
     // into a base that a change whose end was not known has moved on: that
-    // change, made, is read first, and the next month is the one after it.
-    const int heldMonth = doc.infoBase.config.tekMes;
+    // change, made, is read first, and the next month is the one after it
+    // (the open screens and the title are told by the document as memory
+    // follows it).
     try {
         if (const QString moved = kalvor::infobase::StoredBaseMismatch(doc.infoBase); !moved.isEmpty()) {
             KalvorMessageBox(moved, MB_OK | MB_ICONWARNING, QString(), parent);
@@ -125,8 +126,6 @@ int ChangeReportingMonth(CKalvorDoc& doc, QWidget* parent, const MonthMover& mov
         KalvorMessageBox(kalvor::DbErrorText(e), MB_OK | MB_ICONERROR, QString(), parent);
         return -1;
     }
-    if (doc.infoBase.config.tekMes != heldMonth)
-        doc.NotifyMonthChanged(); // the open screens show the month read
     const int newKey = doc.infoBase.config.reportingKey().next().value();
     // Employees whose calculation failed are named before anything is asked.
     if (const kalvor::RunOutcome failed = kalvor::FailedCalculations(doc); !failed.notes.empty()) {

@@ -67,15 +67,19 @@ public:
     // refused with a plain failure and left untouched.
     virtual BaseFailure Open(const QString& name) = 0;
     // Makes the base of that name from a copy of a base file (an archive copy
-    // of the month change); the base must not exist and nobody may hold it.
-    // The copy goes under a temporary name and is renamed when complete. Safe
-    // on a worker thread; `report` hears how far a copy taken onto a server is.
+    // of the month change): a new base (its name not taken), or over the
+    // base of that name (closed; nobody may hold it). The copy goes under a
+    // temporary name and takes the name when complete, the old base kept as
+    // it was until then. Safe on a worker thread; `report` hears how far a
+    // copy taken onto a server is.
     virtual BaseFailure Restore(const QString& name, const QString& fromFile,
-                                const kalvor::infobase::RowsCopiedReport& report = {})
+                                const kalvor::infobase::RowsCopiedReport& report = {},
+                                kalvor::infobase::RestoreInto into = kalvor::infobase::RestoreInto::NewBase)
     {
         Q_UNUSED(name);
         Q_UNUSED(fromFile);
         Q_UNUSED(report);
+        Q_UNUSED(into);
         return BaseFailure::Plain(QStringLiteral("Восстановление базы данных недоступно"));
     }
     // The password stored in the open base (its hash, or the plain text of a

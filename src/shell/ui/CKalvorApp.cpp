@@ -49,11 +49,13 @@ constexpr int kBasePanel = 20;
 } // namespace
 
 // A failure of the base layer: its message alone when it is a plain one,
-// else the database error box (a refusal naming `what` was refused).
+// under `what` failed when given; else the database error box (a refusal
+// naming `what` was refused).
 static void ShowBaseFailure(const BaseFailure& failure, const QString& what = QString())
 {
     if (failure.plain)
-        KalvorMessageBox(failure.message, MB_OK | MB_ICONERROR);
+        KalvorMessageBox(what.isEmpty() ? failure.message : what + QLatin1Char('\n') + failure.message,
+                         MB_OK | MB_ICONERROR);
     else
         ShowComError(failure.ToDbError(), what);
 }
@@ -160,8 +162,7 @@ void CKalvorApp::RegisterShellCommands()
     restore.caption = QStringLiteral("Восстановить базу данных из архива");
     restore.menuPath = {QStringLiteral("Файл")};
     restore.panel = kBasePanel;
-    restore.needsBase = false;
-    restore.needsNoBase = true;
+    restore.needsBase = false; // a base open is replaced, when the user agrees
     restore.run = [this](CMainFrame&) { RestoreBase(); };
     m_registry.AddCommand(restore);
 
@@ -236,26 +237,12 @@ bool CKalvorApp::StartUp(const QStringList& arguments)
             offered = names.first();
     }
 
-    // 5. The login, with the frame hidden; 6. the base opened when it exists.
+    // 5. The login, with the frame hidden; 6. the base opened when it exists
+    // and its password is the one typed.
     m_frame->hide();
-    QString password;
-    bool existed = false;
-    if (!LogIn(offered, password, existed))
+    if (!LogIn(offered))
         return false;
     m_doc->NotifyBaseChosen();
-
-    // 7. A wrong password ends the program without a message; a stored
-    // password that is no sound hash is said to be damaged, at once.
-    if (existed && kalvor::infobase::IsDamagedPasswordHash(m_base->StoredPassword())) {
-        KalvorMessageBox(QStringLiteral("Пароль базы данных %1 поврежден. Вход невозможен.").arg(m_config.base),
-                         MB_OK | MB_ICONERROR);
-        m_base->Close();
-        return false;
-    }
-    if (existed && !m_base->AcceptPassword(password)) {
-        m_base->Close();
-        return false;
-    }
     m_frame->show();
     m_frameShown = true;
     return true;
@@ -304,7 +291,7 @@ BaseFailure CKalvorApp::ReachBase(const QString& name)
     return reached;
 }
 
-bool CKalvorApp::LogIn(QString offered, QString& password, bool& existed)
+bool CKalvorApp::LogIn(QString offered)
 {
     const QString folder = m_doc->infoBase.workFolder;
     for (;;) {
@@ -314,16 +301,39 @@ bool CKalvorApp::LogIn(QString offered, QString& password, bool& existed)
         if (m_loginRunner(login) != QDialog::Accepted)
             return false;
         m_config.base = login.BaseName();
-        password = login.Password();
         // A server's base was asked for by the login already.
-        existed = login.BaseExists() && (kalvor::db::ServerInUse() || m_base->Exists(m_config.base));
+        const bool existed = login.BaseExists() && (kalvor::db::ServerInUse() || m_base->Exists(m_config.base));
         m_doc->infoBase.baseName = m_config.base;
-        if (existed && m_loginFailure)
-            ShowBaseFailure(*m_loginFailure);
-        else if (!existed || OpenChosenBase())
+        if (!existed)
             return true;
+        if (m_loginFailure)
+            ShowBaseFailure(*m_loginFailure);
+        else if (OpenChosenBase())
+            switch (CheckPassword(login.Password())) {
+            case PasswordCheck::Accepted: return true;
+            case PasswordCheck::Damaged: return false;
+            case PasswordCheck::Wrong: break;
+            }
         offered = m_config.base;
     }
+}
+
+CKalvorApp::PasswordCheck CKalvorApp::CheckPassword(const QString& typed)
+{
+    // A stored password that is no sound hash cannot let anyone in: said,
+    // and the program ends. A wrong one is said, and the login comes again.
+    if (kalvor::infobase::IsDamagedPasswordHash(m_base->StoredPassword())) {
+        KalvorMessageBox(QStringLiteral("Пароль базы данных %1 поврежден. Вход невозможен.").arg(m_config.base),
+                         MB_OK | MB_ICONERROR);
+        m_base->Close();
+        return PasswordCheck::Damaged;
+    }
+    if (m_base->AcceptPassword(typed))
+        return PasswordCheck::Accepted;
+    m_base->Close();
+    KalvorMessageBox(QStringLiteral("Неверный пароль базы данных %1. Введите пароль снова.").arg(m_config.base),
+                     MB_OK | MB_ICONERROR);
+    return PasswordCheck::Wrong;
 }
 
 bool CKalvorApp::OpenChosenBase()
@@ -433,10 +443,48 @@ static void UnpackReferenceFiles(const QString& copyFolder, const QString& workF
     }
 }
 
+// Asked before a copy replaces the base of its name; "Нет" the default.
+static bool ReplacingAgreed(const QString& name, const QString& copy)
+{
+    return KalvorMessageBox(QStringLiteral("База данных %1 будет заменена копией %2: все, что записано в нее после "
+                                           "того, как была сделана эта копия, будет потеряно. До конца "
+                                           "восстановления база данных %1 остается прежней.\nЗаменить базу "
+                                           "данных %1?")
+                                .arg(name, copy),
+                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+bool CKalvorApp::BaseThere(const QString& name)
+{
+    if (m_base->IsOpen() || !kalvor::db::ServerInUse())
+        return m_base->IsOpen() || m_base->Exists(name);
+    // A server is asked on a worker; the window waits without freezing.
+    bool there = false;
+    RunWithWaitWindow(
+        QStringLiteral("Подключение к базе данных %1...").arg(name),
+        [&](const WaitProgress&) {
+            there = m_base->Exists(name);
+            return true;
+        },
+        m_frame.get());
+    return there;
+}
+
+bool CKalvorApp::CloseForReplacing()
+{
+    // The open screen takes what was typed and goes, as a change of screen
+    // does; then the base is closed.
+    if (m_frame && !m_frame->SwitchView<CInfoView>())
+        return false;
+    m_base->Close();
+    m_doc->NotifyBaseChosen();
+    return true;
+}
+
 bool CKalvorApp::RestoreBase()
 {
     const QString name = m_doc->infoBase.baseName;
-    if (!m_base || m_base->IsOpen() || name.isEmpty())
+    if (!m_base || name.isEmpty())
         return false;
     const QStringList copies = ArchiveCopies();
     if (copies.isEmpty()) {
@@ -446,6 +494,14 @@ bool CKalvorApp::RestoreBase()
     const QString chosen = m_archiveChooser(copies);
     if (chosen.isEmpty())
         return false;
+    // A base of that name, open or not, is replaced only when the user
+    // agrees, told what is lost.
+    const bool replacing = BaseThere(name);
+    if (replacing && !ReplacingAgreed(name, chosen))
+        return false;
+    if (m_base->IsOpen() && !CloseForReplacing())
+        return false;
+    const auto into = replacing ? kalvor::infobase::RestoreInto::OverExisting : kalvor::infobase::RestoreInto::NewBase;
     const QString copyFolder = m_doc->infoBase.workFolder + QStringLiteral("archive/") + chosen;
     const QString baseFile = BaseCopyIn(copyFolder);
     // The copy (and the connection to a server's base) runs on a worker; the
@@ -455,7 +511,7 @@ bool CKalvorApp::RestoreBase()
     RunWithWaitWindow(
         QStringLiteral("Восстановление базы данных %1 из копии %2...").arg(name, chosen),
         [&](const WaitProgress& progress) {
-            restored = m_base->Restore(name, baseFile, RestoreProgressLine(progress));
+            restored = m_base->Restore(name, baseFile, RestoreProgressLine(progress), into);
             named = !restored.failed;
             if (!restored.failed)
                 restored = m_base->Reach(name);

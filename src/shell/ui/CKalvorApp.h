@@ -68,7 +68,10 @@ public:
     bool CreateBase();
     // The main panel's other command: makes the base named at login from an
     // archive copy of the month change ("archive/<base>_<yyyy>_<mm>" of the
-    // working folder) and opens it. Restored as "tmp", the copy's reference
+    // working folder) and opens it. A base of that name (open, or there) is
+    // replaced once the user agrees: the open screen saves and goes, the
+    // base is closed, and the copy takes its place when whole. Restored as
+    // "tmp", the copy's reference
     // files are unpacked into the working folder too (the shut-down puts the
     // base's own back from their "_" copies).
     bool RestoreBase();
@@ -91,13 +94,24 @@ public:
 private:
     void RegisterShellCommands();
     bool StartUp(const QStringList& arguments);
-    // The login until a base of its name opens or is missing (to be made or
-    // restored from the main panel): a base that cannot be opened (a
-    // server's refusal, one out of reach, a file that is no base) is said
-    // and the login offered again with its name. False when the user leaves
-    // the login; else the password typed, and whether the base existed.
-    bool LogIn(QString offered, QString& password, bool& existed);
+    // The login until a base of its name opens with the password typed or
+    // is missing (to be made or restored from the main panel): a base that
+    // cannot be opened (a server's refusal, one out of reach, a file that is
+    // no base) or a wrong password is said and the login offered again with
+    // the name. False when the user leaves the login, or when the base's
+    // stored password is damaged (said).
+    bool LogIn(QString offered);
     bool OpenChosenBase();
+    // Whether the base of that name is open or there (a server asked on a
+    // worker, a wait window shown).
+    bool BaseThere(const QString& name);
+    // Before a restore over the open base: the open screen saves and goes,
+    // and the base is closed; false when the screen keeps a refusal.
+    bool CloseForReplacing();
+    enum class PasswordCheck { Accepted, Wrong, Damaged };
+    // The password typed at the login against the open base's: a wrong or
+    // damaged one is said and the base closed.
+    PasswordCheck CheckPassword(const QString& typed);
     // The login's check of the name: whether the base exists. A server's base
     // is reached on a worker (BaseService::Reach) while a wait window shows;
     // a failure other than a missing base counts as existing and is kept in

@@ -8,7 +8,16 @@ namespace {
 CKalvorDoc* g_document = nullptr;
 } // namespace
 
-CKalvorDoc::CKalvorDoc() { g_document = this; }
+CKalvorDoc::CKalvorDoc()
+{
+    g_document = this;
+    // A month change whose outcome was not known, settled as made, moves
+    // memory to the new month while the guard of the writes holds its lock:
+    // the screens hear of it once that is done.
+    infoBase.monthFollowed = [this] {
+        QMetaObject::invokeMethod(this, &CKalvorDoc::NotifyMonthChanged, Qt::QueuedConnection);
+    };
+}
 
 CKalvorDoc::~CKalvorDoc()
 {

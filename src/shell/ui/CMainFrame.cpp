@@ -52,6 +52,7 @@ CMainFrame::CMainFrame(CKalvorDoc* doc, const CommandRegistry* registry, QWidget
     ShowMainPanel(MainPanelBase);
     UpdateCommands();
     connect(m_doc, &CKalvorDoc::baseChosen, this, &CMainFrame::UpdateCommands);
+    connect(m_doc, &CKalvorDoc::reportingMonthChanged, this, &CMainFrame::UpdateTitle);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
 }
 

@@ -26,11 +26,13 @@ const QString kSuffix = QStringLiteral(".sqlite");
 // A restore's failure: a refusal of the base is said as refusals are (what
 // was refused and the base's own line, never the statement), the server's
 // failures met as they are (a cut line) as every path says them, both under
-// the restore's heading; any other error by its message and description.
+// the restore's heading, which says what failed: a line cut or a stop says
+// nothing of changes not saved, as no base of the user's was being changed;
+// any other error by its message and description.
 BaseFailure RestoreFailure(const db::DbError& e)
 {
-    if (db::IsRefusal(e) || kalvor::SaidOfTheServerInRussianAlone(e))
-        return BaseFailure::From(e);
+    if (db::IsRefusal(e) || db::SaidInRussianAlone(e))
+        return BaseFailure::From(e.asRead());
     return BaseFailure::Plain(e.message() + QLatin1Char('\n') + e.description());
 }
 
@@ -194,30 +196,32 @@ void InfoBaseService::TellWhenHeldElsewhere(const QString& name)
 }
 
 BaseFailure InfoBaseService::Restore(const QString& name, const QString& fromFile,
-                                     const kalvor::infobase::RowsCopiedReport& report)
+                                     const kalvor::infobase::RowsCopiedReport& report, ib::RestoreInto into)
 {
     if (!ib::ValidBaseName(name))
         return BaseFailure::Plain(QStringLiteral("Недопустимое имя базы данных"));
-    if (const QString refusal = ib::NewBaseNameRefusal(m_folder, name); !refusal.isEmpty())
+    if (const QString refusal = ib::NewBaseNameRefusal(m_folder, name);
+        into == ib::RestoreInto::NewBase && !refusal.isEmpty())
         return BaseFailure::Plain(refusal);
     const QString target = ib::BaseFilePath(m_folder, name);
     if (db::IsServerLocator(target))
-        return RestoreOnServer(name, fromFile, report);
+        return RestoreOnServer(name, fromFile, report, into);
     kalvor::platform::BaseLock lock;
     if (const BaseFailure held = TakeLock(name, lock); held.failed)
         return held;
     m_lock = std::move(lock);
-    if (QFileInfo::exists(target)) {
+    if (into == ib::RestoreInto::NewBase && QFileInfo::exists(target)) {
         m_lock.release();
         return BaseFailure::Plain(QStringLiteral("База данных %1 уже существует").arg(name));
     }
     // Journal files left by a base of that name once deleted would be read
-    // as part of the restored one.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(target + QString::fromLatin1(suffix));
+    // as part of the restored one (a base replaced takes its own in first).
+    if (!QFileInfo::exists(target))
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(target + QString::fromLatin1(suffix));
     try {
         // The copy is checked as an opening checks a base before it takes
         // the base's name.
-        ib::RestoreBaseFile(m_folder, name, fromFile);
+        ib::RestoreBaseFile(m_folder, name, fromFile, {}, into);
     } catch (const db::DbError& e) {
         m_lock.release();
         return RestoreFailure(e);
@@ -230,15 +234,24 @@ BaseFailure InfoBaseService::Restore(const QString& name, const QString& fromFil
 // from a base file's copy whose rows are taken into it. Its lock is taken
 // by the opening that follows.
 BaseFailure InfoBaseService::RestoreOnServer(const QString& name, const QString& fromFile,
-                                             const kalvor::infobase::RowsCopiedReport& report)
+                                             const kalvor::infobase::RowsCopiedReport& report, ib::RestoreInto into)
 {
     const QString database = db::ServerDatabaseOf(ib::BaseFilePath(m_folder, name));
     std::optional<db::TemporaryServerBase> temp;
     try {
-        if (db::ServerBaseExists(database))
+        const bool exists = db::ServerBaseExists(database);
+        if (exists && into == ib::RestoreInto::NewBase)
             return BaseFailure::Plain(QStringLiteral("База данных %1 уже существует").arg(name));
+        if (exists) {
+            // A base another workstation holds is not replaced; the lock is
+            // not kept, as the base is renamed once the copy is whole.
+            kalvor::platform::BaseLock lock;
+            if (const BaseFailure held = TakeLock(name, lock); held.failed)
+                return held;
+            lock.release();
+        }
         if (!fromFile.endsWith(QLatin1String(".dump"))) {
-            ib::RestoreBaseFile(m_folder, name, fromFile, report);
+            ib::RestoreBaseFile(m_folder, name, fromFile, report, into);
             return {};
         }
         // Only the database made here is dropped again: a refused copy (cut,
@@ -246,7 +259,7 @@ BaseFailure InfoBaseService::RestoreOnServer(const QString& name, const QString&
         // workstation's opening from dropping it until it is renamed.
         temp.emplace(database);
         db::RestoreServerBase(fromFile, temp->name());
-        temp->renameTo(database);
+        ib::GiveServerBaseItsName(*temp, database, into);
     } catch (const db::DbError& error) {
         // A stopped restore does not wait on a server that may not answer,
         // nor does a drop that fails: the temporary database is then said to

@@ -33,7 +33,8 @@ public:
     // schema upgrade, configuration and firm. A base open before is closed.
     BaseFailure Open(const QString& name) override;
     BaseFailure Restore(const QString& name, const QString& fromFile,
-                        const kalvor::infobase::RowsCopiedReport& report = {}) override;
+                        const kalvor::infobase::RowsCopiedReport& report = {},
+                        kalvor::infobase::RestoreInto into = kalvor::infobase::RestoreInto::NewBase) override;
     QString StoredPassword() override;
     bool AcceptPassword(const QString& typed) override;
     // Whether this service holds the information base: opened by Open under
@@ -49,7 +50,7 @@ public:
 
 private:
     BaseFailure RestoreOnServer(const QString& name, const QString& fromFile,
-                                const kalvor::infobase::RowsCopiedReport& report);
+                                const kalvor::infobase::RowsCopiedReport& report, kalvor::infobase::RestoreInto into);
     kalvor::infobase::CInfoBase& m_infoBase;
     QString m_folder;
     // Takes the lock of the base of that name into `lock` (the one this
