@@ -238,4 +238,6 @@ std::optional<Claim> ClaimOf(RowOrigin origin, int code)
     }
 }
 
+int CarriedClaimCode(const infobase::AccrualRow&) { return 0; }
+
 } // namespace kalvor

@@ -218,4 +218,8 @@ int ShortfallWritOf(const infobase::AccrualRow& row);
 // other row.
 QString ShortfallName(const infobase::AccrualRow& row);
 
+// The code of the claim a carried-debt row (915) comes from, 0 when the row
+// does not say (a month stored before rows kept it).
+int CarriedClaimCode(const infobase::AccrualRow& row);
+
 } // namespace kalvor
