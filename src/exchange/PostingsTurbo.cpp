@@ -6,6 +6,7 @@
 #include "payroll/PayKinds.h"
 #include "platform/CodePage.h"
 #include "platform/SavedFile.h"
+#include "summaries/MonthLedger.h"
 #include "values/Messages.h"
 #include "values/RoundText.h"
 
@@ -24,7 +25,7 @@ namespace {
 constexpr int kNameWidth = 20;
 // The pay kind (by its number in the book) whose name stands for a code without one.
 constexpr int kStandInNumber = 996;
-constexpr TurboAccount kPayAccount{70, 0};
+constexpr TurboAccount kPayAccount{summaries::kPaySettlement.account, summaries::kPaySettlement.subaccount};
 
 const char* const kQuestion = "Коммутация с Турбо-бухгалтером ?";
 const char* const kDone = "Порядок!";
@@ -160,6 +161,30 @@ TurboFiles TurboWriter::Write(const std::map<RecordKey, std::int64_t>& records)
     return m_files;
 }
 
+summaries::LedgerFilter LedgerFilterOf(const PostingsSelection& selection)
+{
+    return {selection.shop, selection.brigade, selection.profession, selection.personnelNumber, false};
+}
+
+// The journal's records of the month's account: each posting under its
+// credit and debit, with the analytics of the account that is not the pay's
+// (the cost's for a contribution).
+std::vector<TurboRecord> TurboRecordsOf(const std::vector<summaries::LedgerPosting>& ledger)
+{
+    std::vector<TurboRecord> records;
+    records.reserve(ledger.size());
+    for (const summaries::LedgerPosting& posting : ledger) {
+        const bool fromPay = posting.entry == summaries::LedgerEntry::IncomeTax ||
+                             posting.entry == summaries::LedgerEntry::Deduction;
+        records.push_back({{posting.credit.account, posting.credit.subaccount},
+                           {posting.debit.account, posting.debit.subaccount},
+                           fromPay ? posting.credit.analytics : posting.debit.analytics,
+                           posting.code,
+                           posting.kopecks});
+    }
+    return records;
+}
+
 // Writes the three files under temporary names; renames them only when all
 // are written.
 void WriteTurboFiles(const PayrollDoc& doc, const TurboFiles& files)
@@ -207,10 +232,12 @@ int ExportPostingsTurbo(std::stop_token stop, PayrollDoc& doc, const PostingsSel
 {
     if (!owner.Ask(QString::fromUtf8(kQuestion)))
         return 0;
-    std::vector<TurboRecord> records; // PENDING: the month's account
-    if (stop.stop_requested())
+    bool stopped = false;
+    const std::vector<summaries::LedgerPosting> ledger =
+        summaries::MonthLedger(doc, LedgerFilterOf(selection), summaries::kPaySettlement, stop, stopped);
+    if (stopped)
         return 1;
-    WriteTurboFiles(doc, ConvertToTurbo(records, doc));
+    WriteTurboFiles(doc, ConvertToTurbo(TurboRecordsOf(ledger), doc));
     owner.Tell(QString::fromUtf8(kDone));
     infobase::SaveFirm(doc.infoBase);
     return 0;

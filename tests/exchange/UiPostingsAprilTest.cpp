@@ -687,29 +687,32 @@ TEST_F(UiPostingsApril, TurboPostsTheMonthsAccrualsAndDeductionsOfTheEmployeesSe
         ASSERT_NO_FATAL_FAILURE(Export(3, number));
         ASSERT_EQ(recorder.Texts(),
                   (QStringList{QStringLiteral("Коммутация с Турбо-бухгалтером ?"), QStringLiteral("Порядок!")}));
-        double accruals = 0, deductions = 0;
-        int lines = 0;
+        // Each line credits the account of its first slot and debits that of
+        // its second: the pay credits 70, the deductions debit it, the
+        // contributions go from a cost account to 69.
+        double accruals = 0, deductions = 0, contributions = 0;
         QList<QByteArray> journal = Read(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur"))).split('\n');
         journal.removeFirst(); // the date
         for (const QByteArray& line : journal) {
             if (line.trimmed().isEmpty())
                 continue;
-            ++lines;
             const double kopecks = std::round(line.mid(2, 16).trimmed().toDouble() * 100);
-            (line.mid(18, 8) == "      70" ? accruals : deductions) += kopecks;
+            (line.mid(22, 9) == "  70     "   ? accruals
+             : line.mid(35, 9) == "  70     " ? deductions
+                                              : contributions) += kopecks;
         }
         const std::map<int, double> rows = StoredRows(number);
-        // The summary's records carry roubles with two decimals.
-        // Its records are accruals below code 700, the unpaid days' 600 among them.
-        EXPECT_LE(std::abs(accruals - Sum(rows, [](int code) { return code < 700; })), 0.5 * lines + 1e-6) << accruals;
-        // The contributions are the employer's, no deductions from pay: the
-        // journal has none of them.
-        const double contributions = Sum(rows, [](int code) { return kalvor::IsContributionCode(code); });
-        EXPECT_LE(std::abs(deductions - (Sum(rows, [](int code) { return code >= 700; }) - contributions)),
-                  0.5 * lines + 1e-6)
-            << deductions;
+        // Amounts to the kopeck. The unpaid days (600, a row of 1.00 for
+        // 144) are no money of the pay.
+        EXPECT_DOUBLE_EQ(accruals, Sum(rows, Accrual));
+        const double contributed = Sum(rows, [](int code) { return kalvor::IsContributionCode(code); });
+        EXPECT_DOUBLE_EQ(contributions, contributed);
+        EXPECT_DOUBLE_EQ(deductions, Sum(rows, [](int code) { return code >= 700; }) - contributed);
         if (number == kWithLaterRow) {
-            ExpectByHand({{"accruals", accruals, kBystrova.pay}});
+            ExpectByHand({{"accruals", accruals, kBystrova.pay},
+                          {"contributions", contributions,
+                           kBystrova.pension + kBystrova.social + kBystrova.federalMedical +
+                               kBystrova.territorialMedical + kBystrova.accidents}});
         }
     }
 }

@@ -15,7 +15,6 @@
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/KalvorConfig.h"
 #include "support/DecliningPrompt.h"
-#include "values/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +137,8 @@ TEST_F(UiInfinTurboExport, TurboAsksAndWritesItsFilesOnYesOnly)
               (QStringList{QStringLiteral("Коммутация с Турбо-бухгалтером ?"), QStringLiteral("Порядок!")}));
     EXPECT_TRUE(prompt.offered.isEmpty());
     const QByteArray journal = Read(folder + kalvor::tools::DemoBaseName() + QStringLiteral(".jur"));
-    EXPECT_TRUE(journal.startsWith(kalvor::Clock::today().toString(QStringLiteral("dd.MM.yy")).toLatin1() + "\r\n"));
+    // Dated the last day of the month computed, not the day of the export.
+    EXPECT_TRUE(journal.startsWith("30.04.11\r\n")) << journal.left(10).constData();
     EXPECT_GT(journal.count("\r\n"), 1);
     EXPECT_FALSE(Read(folder + kalvor::tools::DemoBaseName() + QStringLiteral(".lis")).isEmpty());
     EXPECT_FALSE(Read(folder + kalvor::tools::DemoBaseName() + QStringLiteral(".sig")).isEmpty());
