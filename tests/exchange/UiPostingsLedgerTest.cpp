@@ -54,15 +54,15 @@ TrialAccount TurboSlot(const QByteArray& slot)
 
 // The journal as Турбо-бухгалтер reads it: the date line, then ": amount
 // credit debit {analytics} -- text" in fixed columns.
-struct TurboJournal {
+struct TurboBalance {
     QByteArray date;
     TrialBalance balance;
     int lines = 0;
 };
 
-TurboJournal ReadTurboJournal(const QByteArray& file)
+TurboBalance ReadTurboJournal(const QByteArray& file)
 {
-    TurboJournal read;
+    TurboBalance read;
     QList<QByteArray> lines = file.split('\n');
     read.date = lines.takeFirst().trimmed();
     for (const QByteArray& line : lines) {
@@ -71,6 +71,46 @@ TurboJournal ReadTurboJournal(const QByteArray& file)
         EXPECT_TRUE(line.startsWith(": ") && line.endsWith("\r") && line.mid(48, 1) == "{") << line.constData();
         const auto kopecks = std::llround(line.mid(2, 16).trimmed().toDouble() * 100);
         read.balance.Post(TurboSlot(line.mid(35, 9)), TurboSlot(line.mid(22, 9)), kopecks);
+        ++read.lines;
+    }
+    return read;
+}
+
+// An account of "infin.txt": four digits, the account and the sub-account in
+// two each ("7000" is 70, "6911" is 69.11).
+TrialAccount InfinAccountOf(const QByteArray& text) { return {text.left(2).toInt(), text.mid(2, 2).toInt()}; }
+
+// What ИНФИН's four characters show of an account of the books: an account
+// of four digits is the format's account and sub-account already (2001 is
+// 20.01) and its further sub-account has no place in the line.
+TrialAccount InfinShown(const TrialAccount& account)
+{
+    return account.first >= 1000 ? TrialAccount{account.first / 100, account.first % 100} : account;
+}
+
+// "infin.txt" as ИНФИН reads it: each line debits the account of its first
+// field and credits that of its second; the amount, roubles, a comma and two
+// digits of kopecks, is the last field but the text.
+struct InfinBalance {
+    TrialBalance balance;
+    int lines = 0;
+};
+
+InfinBalance ReadInfinBalance(const QByteArray& file)
+{
+    InfinBalance read;
+    for (const QByteArray& line : file.split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QList<QByteArray> fields = line.split(';');
+        EXPECT_TRUE(fields.size() >= 5 && fields.last() == "\r") << line.constData();
+        const QByteArray amount = fields[fields.size() - 3];
+        const bool negative = amount.startsWith('-');
+        const QByteArray digits = negative ? amount.mid(1) : amount;
+        const qsizetype comma = digits.indexOf(',');
+        EXPECT_EQ(comma, digits.size() - 3) << line.constData();
+        const std::int64_t kopecks = digits.left(comma).toLongLong() * 100 + digits.mid(comma + 1).toLongLong();
+        read.balance.Post(InfinAccountOf(fields[0]), InfinAccountOf(fields[1]), negative ? -kopecks : kopecks);
         ++read.lines;
     }
     return read;
@@ -147,12 +187,13 @@ protected:
     // The trial balance against the month's figures. A cost account's debit
     // may lie a half kopeck off the unrounded share for each contribution
     // shared over more than one account.
-    void ExpectTheMonth(const TrialBalance& balance, const MonthFigures& month)
+    void ExpectTheMonth(const TrialBalance& balance, const MonthFigures& month,
+                        TrialAccount (*shown)(const TrialAccount&) = [](const TrialAccount& a) { return a; })
     {
         EXPECT_EQ(balance.OfAccount(68).credit, month.taxWithheld) << "68: the tax withheld";
         EXPECT_EQ(balance.OfAccount(68).debit, 0);
         std::map<TrialAccount, std::int64_t> funds;
-        for (const auto& [code, amount] : month.contributions) funds[BookAccount(code)] += amount;
+        for (const auto& [code, amount] : month.contributions) funds[shown(BookAccount(code))] += amount;
         ASSERT_FALSE(funds.empty());
         for (const auto& [account, amount] : funds)
             EXPECT_EQ(balance.Of(account.first, account.second).credit, amount)
@@ -161,7 +202,9 @@ protected:
         EXPECT_EQ(balance.OfAccount(70).credit, month.accrued) << "70 credit: the accruals";
         EXPECT_EQ(balance.OfAccount(70).debit, month.deducted) << "70 debit: the tax and the deductions";
         EXPECT_EQ(balance.OfAccount(70).balance(), month.toPay) << "70: the pay to be paid";
-        for (const auto& [account, amount] : month.costDebit)
+        std::map<TrialAccount, double> costs;
+        for (const auto& [account, amount] : month.costDebit) costs[shown(account)] += amount;
+        for (const auto& [account, amount] : costs)
             EXPECT_LE(std::abs(double(balance.Of(account.first, account.second).debit) - amount),
                       0.5 * month.sharedContributions + 1e-6)
                 << account.first << '.' << account.second << ": its accruals and contributions";
@@ -200,7 +243,7 @@ TEST_P(UiPostingsLedger, TurboJournalHoldsTheMonthsMoneyAccountByAccount)
         SCOPED_TRACE(number);
         ASSERT_NO_FATAL_FAILURE(Export(3, number));
         const QByteArray file = Read(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur")));
-        const TurboJournal journal = ReadTurboJournal(file);
+        const TurboBalance journal = ReadTurboJournal(file);
         // The last day of the month computed, whatever the day of the export.
         EXPECT_EQ(journal.date, GetParam() == 4 ? QByteArray("30.04.11") : QByteArray("30.06.11"));
         EXPECT_GT(journal.lines, 3);
@@ -210,6 +253,44 @@ TEST_P(UiPostingsLedger, TurboJournalHoldsTheMonthsMoneyAccountByAccount)
         // No path of this machine in any line: not the base's folder.
         EXPECT_FALSE(file.contains(dir.path().toLocal8Bit())) << file.constData();
     }
+}
+
+// ------------------------------------------------------------------ ИНФИН
+
+// The whole firm and 104 alone, the report period's first month set to the
+// month computed. Amounts to the kopeck.
+TEST_P(UiPostingsLedger, InfinFileHoldsTheMonthsMoneyAccountByAccount)
+{
+    doc->infoBase.config.r_g = 111;
+    doc->infoBase.config.r_m1 = GetParam();
+    for (const int number : {0, 104}) {
+        SCOPED_TRACE(number);
+        recorder.boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(Export(2, number));
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Выгрузка за %1 месяц завершена!")
+                                                          .arg(GetParam() == 4 ? QStringLiteral("Апрель")
+                                                                               : QStringLiteral("Июнь"))))
+            << recorder.boxes[0].text.toStdString();
+        const InfinBalance file = ReadInfinBalance(Read(folder + QStringLiteral("infin.txt")));
+        EXPECT_GT(file.lines, 3);
+        ExpectTheMonth(file.balance, Figures(number), InfinShown);
+        if (number == 104 && GetParam() == 4)
+            ExpectBystrovasApril(file.balance);
+    }
+}
+
+// A month other than the one computed is refused by name: its rows are kept
+// in the archive without the accounts of their costs. Nothing is written.
+TEST_P(UiPostingsLedger, InfinRefusesAMonthOtherThanTheOneComputed)
+{
+    doc->infoBase.config.r_g = 111;
+    doc->infoBase.config.r_m1 = 1;
+    ASSERT_NO_FATAL_FAILURE(Export(2));
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Выгрузка за Январь 2011 г. в ИНФИН не сделана")))
+        << recorder.boxes[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("infin.txt")));
 }
 
 INSTANTIATE_TEST_SUITE_P(AprilAndJune, UiPostingsLedger, ::testing::Values(4, 6),
