@@ -118,7 +118,7 @@ InfinBalance ReadInfinBalance(const QByteArray& file)
 
 // ------------------------------------------------------------------ fixture
 
-class UiPostingsLedger : public ::testing::TestWithParam<int> {
+class UiInfinTurboLedger : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
@@ -236,7 +236,7 @@ protected:
 
 // The whole firm and 104 alone. The journal carries roubles with two
 // decimals: every amount to the kopeck, so the balance holds exactly.
-TEST_P(UiPostingsLedger, TurboJournalHoldsTheMonthsMoneyAccountByAccount)
+TEST_P(UiInfinTurboLedger, TurboJournalHoldsTheMonthsMoneyAccountByAccount)
 {
     recorder.answer = IDYES;
     for (const int number : {0, 104}) {
@@ -259,7 +259,7 @@ TEST_P(UiPostingsLedger, TurboJournalHoldsTheMonthsMoneyAccountByAccount)
 
 // The whole firm and 104 alone, the report period's first month set to the
 // month computed. Amounts to the kopeck.
-TEST_P(UiPostingsLedger, InfinFileHoldsTheMonthsMoneyAccountByAccount)
+TEST_P(UiInfinTurboLedger, InfinFileHoldsTheMonthsMoneyAccountByAccount)
 {
     doc->infoBase.config.r_g = 111;
     doc->infoBase.config.r_m1 = GetParam();
@@ -282,7 +282,7 @@ TEST_P(UiPostingsLedger, InfinFileHoldsTheMonthsMoneyAccountByAccount)
 
 // A month other than the one computed is refused by name: its rows are kept
 // in the archive without the accounts of their costs. Nothing is written.
-TEST_P(UiPostingsLedger, InfinRefusesAMonthOtherThanTheOneComputed)
+TEST_P(UiInfinTurboLedger, InfinRefusesAMonthOtherThanTheOneComputed)
 {
     doc->infoBase.config.r_g = 111;
     doc->infoBase.config.r_m1 = 1;
@@ -293,7 +293,7 @@ TEST_P(UiPostingsLedger, InfinRefusesAMonthOtherThanTheOneComputed)
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("infin.txt")));
 }
 
-INSTANTIATE_TEST_SUITE_P(AprilAndJune, UiPostingsLedger, ::testing::Values(4, 6),
+INSTANTIATE_TEST_SUITE_P(AprilAndJune, UiInfinTurboLedger, ::testing::Values(4, 6),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == 4 ? std::string("April") : std::string("June");
                          });
