@@ -1,9 +1,10 @@
 #pragma once
 // The postings of the month for the accounting program BEST: one fixed-width
-// line of 216 bytes (windows-1251) per posting. The first pass groups the
-// accruals by cost code and spreads each employee's contributions over his
-// accruals; the second groups the deductions, which debit account 70.
+// line of 216 bytes (windows-1251) per posting. An account field joins the
+// account and its sub-account (69 and 2 read "692"), the third group in
+// positions 10-15.
 #include "payroll/PayrollDocument.h"
+#include "summaries/MonthLedger.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -22,7 +23,11 @@ struct PostingsSelection {
     std::uint16_t profession = 0; // 0 = all
     std::uint16_t personnelNumber = 0; // 0 = all
     std::int8_t program = 0; // 0 BEST, 1 1С-бухгалтерия, 2 ИНФИН, 3 Турбо-бухгалтер
+    bool markedOnly = false; // only the employees marked in the list
 };
+
+// The employees and rows of the month's ledger the selection takes.
+summaries::LedgerFilter LedgerFilterOf(const PostingsSelection& selection);
 
 inline constexpr int kBestLineLength = 216;
 inline constexpr int kBestRecordLength = 203;
@@ -57,9 +62,12 @@ struct BestAccount {
 QByteArray FormatBestRecord(const QByteArray& date, const BestAccount& debit, const BestAccount& credit,
                             QByteArrayView text, int textLength, std::int64_t kopecks);
 
-// Writes the postings of the reporting month into `out`. Returns 0 when done,
-// 1 when stopped, -32 for a contribution by tax table without a table number,
-// -21 when no single variant of its table is valid in the month.
+// Writes the postings of the reporting month's ledger (summaries::
+// MonthLedger) into `out`: first, by cost account, each contribution charged
+// on the pay of that account (credited to its fund's account and
+// sub-account) and the pay (credited to 70); then the income tax and the
+// deductions, debiting 70, by the account they credit. Amounts to the
+// kopeck. Returns 0 when done, 1 when stopped.
 int ExportPostingsBest(std::stop_token stop, PayrollDoc& doc, QIODevice& out, const PostingsSelection& selection);
 
 } // namespace kalvor::exchange

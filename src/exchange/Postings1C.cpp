@@ -1,30 +1,22 @@
 #include "exchange/Postings1C.h"
 
-#include "exchange/EmployeeTaxes.h"
-#include "infobase/EmployeeRecord.h"
-#include "infobase/InfoBaseDb.h"
 #include "infobase/PayKindCodes.h"
-#include "infobase/SwapFile.h"
-#include "payroll/IncomeTax.h"
 #include "payroll/PayKinds.h"
 #include "platform/CodePage.h"
 #include "platform/SavedFile.h"
 #include "platform/WorkingFolder.h"
-#include "summaries/MonthMoneyRows.h"
-#include "summaries/SummaryHelpers.h"
 #include "values/CScan.h"
 #include "values/Messages.h"
-#include "values/RoundText.h"
 
 #include <QFile>
 #include <QIODevice>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace kalvor::exchange {
 
-using infobase::AccrualRow;
 using infobase::PayKind;
 
 namespace {
@@ -33,10 +25,9 @@ const char* const kMemoryErrorText = "Программная ошибка раб
 const QByteArray kSeparator = "\",\"";
 
 constexpr int kTaxSplitSlot = 6; // the first level of "Субконто 4"
-constexpr double kFederalShare = 0.0084, kRegionalShare = 0.0016; // of kopecks, in roubles
-constexpr int kKindTextLength = 20, kTaxTextLength = 50, kTaxNameLimit = 64;
+constexpr int kFederalPercent = 84; // of the income tax; the rest goes to the region's budget
+constexpr int kKindTextLength = 20;
 constexpr int kPayKindNameWidth = 119;
-constexpr int kExportFlag = 0x100;
 
 QByteArray Number(int value) { return QByteArray::number(value); }
 // "%3d"
@@ -48,8 +39,13 @@ QByteArray SubaccountText(int subaccount)
         return QByteArray(3, ' ');
     return Number(subaccount).rightJustified(3, ' ');
 }
-// "%.2f" of the amount in roubles.
-QByteArray AmountText(double roubles) { return FormatFixed8(roubles, 2); }
+// The amount in roubles with two decimals ("%.2f"), from whole kopecks.
+QByteArray AmountText(std::int64_t kopecks)
+{
+    const std::uint64_t magnitude = kopecks < 0 ? std::uint64_t(-kopecks) : std::uint64_t(kopecks);
+    return (kopecks < 0 ? "-" : "") + QByteArray::number(qulonglong(magnitude / 100)) + '.' +
+           QByteArray::number(qulonglong(magnitude % 100)).rightJustified(2, '0');
+}
 
 // The text up to the first two blanks in a row that start within its first
 // `limit` characters, else its first `limit` characters.
@@ -63,9 +59,10 @@ QByteArray CutAtDoubleBlank(const QByteArray& text, int limit)
 
 // The quoted fields of a line up to the one after the text:
 // "zp","date",<accounts>,amount,"text","
-QByteArray LineHead(const Postings1CSetup& setup, const QByteArray& accounts, double roubles, const QByteArray& text)
+QByteArray LineHead(const Postings1CSetup& setup, const QByteArray& accounts, std::int64_t kopecks,
+                    const QByteArray& text)
 {
-    return '"' + QByteArray("zp") + kSeparator + setup.date + kSeparator + accounts + "\"," + AmountText(roubles) +
+    return '"' + QByteArray("zp") + kSeparator + setup.date + kSeparator + accounts + "\"," + AmountText(kopecks) +
            ",\"" + text + kSeparator;
 }
 
@@ -128,12 +125,12 @@ QByteArray PostingText(const Postings1CSetup& setup, int code)
     return CutAtDoubleBlank(name, kKindTextLength);
 }
 
-QByteArray AccrualLine(const PostingSide& row, const PostingSide& settings, const QByteArray& text, double roubles,
+QByteArray AccrualLine(const PostingSide& row, const PostingSide& settings, const QByteArray& text, std::int64_t kopecks,
                        const Postings1CSetup& setup)
 {
     const QByteArray accounts = AccountText(row.account) + kSeparator + SubaccountText(row.subaccount) + kSeparator +
                                 AccountText(settings.account) + kSeparator + SubaccountText(settings.subaccount);
-    return LineHead(setup, accounts, roubles, text) +
+    return LineHead(setup, accounts, kopecks, text) +
            LineTail(
                row.texts[0], settings.texts[0],
                {row.texts[1], row.texts[2], row.texts[3], settings.texts[1], settings.texts[2], settings.texts[3]});
@@ -144,38 +141,40 @@ QByteArray SettingsFirstAccounts(const PostingSide& settings)
     return AccountText(settings.account) + kSeparator + SubaccountText(settings.subaccount) + kSeparator;
 }
 
-QByteArray DeductionLine(const PostingSide& row, const PostingSide& settings, const QByteArray& text, double roubles,
+QByteArray DeductionLine(const PostingSide& row, const PostingSide& settings, const QByteArray& text, std::int64_t kopecks,
                          const Postings1CSetup& setup)
 {
     QByteArray accounts = SettingsFirstAccounts(settings) + AccountText(row.account);
     if (row.subaccount != 0)
         accounts += '.' + Number(row.subaccount);
-    return LineHead(setup, accounts, roubles, text) + LineTail(row.texts[0], settings.texts[0],
+    return LineHead(setup, accounts, kopecks, text) + LineTail(row.texts[0], settings.texts[0],
                                                                {settings.texts[1], settings.texts[2], settings.texts[3],
                                                                 row.texts[1], row.texts[2], row.texts[3]});
 }
 
-QByteArray ContributionLine(const PostingSide& row, const PostingSide& settings, const QByteArray& text, double roubles,
+QByteArray ContributionLine(const PostingSide& row, const PostingSide& settings, const QByteArray& text, std::int64_t kopecks,
                             const Postings1CSetup& setup)
 {
     const QByteArray accounts =
         SettingsFirstAccounts(settings) + AccountText(row.account) + '.' + Number(row.subaccount) + '.' + row.texts[0];
-    return LineHead(setup, accounts, roubles, text) + LineTail(settings.texts[0], QByteArray(),
+    return LineHead(setup, accounts, kopecks, text) + LineTail(settings.texts[0], QByteArray(),
                                                                {settings.texts[1], settings.texts[2], settings.texts[3],
                                                                 row.texts[1], row.texts[2], row.texts[3]});
 }
 
-// The income tax on an account whose line splits it: the row's second
+// The income tax on an account whose line splits it: 84 % (rounded to the
+// kopeck) and the rest, so the two lines add up to the tax; the row's second
 // analytics text is the number of the seventh slot, then of the eighth.
-QByteArray TaxSplitLines(const PostingSide& row, const PostingSide& settings, const QByteArray& text, double kopecks,
-                         const Postings1CSetup& setup)
+QByteArray TaxSplitLines(const PostingSide& row, const PostingSide& settings, const QByteArray& text,
+                         std::int64_t kopecks, const Postings1CSetup& setup)
 {
     const QByteArray accounts =
         SettingsFirstAccounts(settings) + AccountText(row.account) + kSeparator + SubaccountText(row.subaccount);
+    const std::int64_t federal = std::llround(static_cast<long double>(kopecks) * kFederalPercent / 100);
     QByteArray lines;
-    const std::pair<double, int> parts[] = {{kFederalShare, kTaxSplitSlot}, {kRegionalShare, kTaxSplitSlot + 1}};
-    for (const auto& [share, slot] : parts) {
-        lines += LineHead(setup, accounts, kopecks * share, text) +
+    const std::pair<std::int64_t, int> parts[] = {{federal, kTaxSplitSlot}, {kopecks - federal, kTaxSplitSlot + 1}};
+    for (const auto& [amount, slot] : parts) {
+        lines += LineHead(setup, accounts, amount, text) +
                  LineTail(settings.texts[0], row.texts[0],
                           {settings.texts[1], settings.texts[2], settings.texts[3], Number(row.line.number(slot)),
                            row.texts[2], QByteArray()});
@@ -183,57 +182,34 @@ QByteArray TaxSplitLines(const PostingSide& row, const PostingSide& settings, co
     return lines;
 }
 
-// A tax share: the row side debited, the account of the tax's name credited.
-QByteArray TaxShareLine(const PostingKey1C& key, int tax, double roubles, const Postings1CSetup& setup)
+// One side of the key's posting; the pay settlement side of an accrual, the
+// income tax or a deduction has no analytics of its own where the chart has
+// no line of it.
+PostingSide SideOf(const summaries::LedgerAccount& account, const PostingKey1C& key, bool paySide,
+                   const Postings1CSetup& setup)
 {
-    const infobase::TaxTable table = setup.doc != nullptr && infobase::CRefFiles::holdsTaxTable(tax)
-                                         ? setup.doc->refFiles.taxTableAt(tax)
-                                         : infobase::TaxTable{};
-    const QByteArray name = codepage::toCp1251(table.name).leftJustified(infobase::TaxTable::NameWidth, ' ', true);
-    int account = 0, subaccount = 0, analytics = 0;
-    summaries::ParseCodesInParens(name, account, subaccount, analytics, kTaxNameLimit);
-    SubcontoValues taxValues = key.values;
-    taxValues.analytics = analytics;
-    const PostingSide taxSide = MakeSide(account, subaccount, taxValues, setup, true);
-
-    // The withheld tax's own pay kind on the row's account gives the row side
-    // its subaccount and analytics value.
-    SubcontoValues rowValues = key.values;
-    int rowSubaccount = key.subaccount;
-    if (const PayKind* kind = KindOf(setup, table.taxRowCode); kind != nullptr && kind->spzCh == key.account) {
-        rowSubaccount = kind->spzSc;
-        rowValues.analytics = kind->spzAu;
-    }
-    const PostingSide row = MakeSide(key.account, rowSubaccount, rowValues, setup, true);
-
-    QByteArray accounts = AccountText(row.account) + kSeparator + SubaccountText(row.subaccount) + kSeparator +
-                          AccountText(taxSide.account);
-    if (taxSide.subaccount != 0)
-        accounts += '.' + Number(taxSide.subaccount);
-    if (!taxSide.texts[0].isEmpty())
-        accounts += '.' + taxSide.texts[0];
-    return LineHead(setup, accounts, roubles, CutAtDoubleBlank(name, kTaxTextLength)) +
-           LineTail(row.texts[0], QByteArray(),
-                    {row.texts[1], row.texts[2], row.texts[3], taxSide.texts[1], taxSide.texts[2], taxSide.texts[3]});
+    SubcontoValues values = key.values;
+    values.analytics = account.analytics;
+    return MakeSide(account.account, account.subaccount, values, setup, !paySide);
 }
 
-QByteArray PostingLines(const PostingKey1C& key, int code, double kopecks, const Postings1CSetup& setup)
+QByteArray PostingLines(const PostingKey1C& key, int code, std::int64_t kopecks, const Postings1CSetup& setup)
 {
-    if (code >= kTaxShareCode) {
-        if (kopecks == 0)
-            return {};
-        return TaxShareLine(key, code - kTaxShareCode, kopecks / 100, setup);
-    }
-    const PostingSide row = MakeSide(key.account, key.subaccount, key.values, setup, true);
-    const PostingSide settings = MakeSide(setup.settingsAccount, setup.settingsSubaccount, key.values, setup, false);
+    using summaries::LedgerEntry;
+    const bool payDebited = key.entry == LedgerEntry::IncomeTax || key.entry == LedgerEntry::Deduction;
+    const PostingSide debit = SideOf(key.debit, key, payDebited, setup);
+    const PostingSide credit = SideOf(key.credit, key, key.entry == LedgerEntry::Accrual, setup);
     const QByteArray text = PostingText(setup, code);
-    if (IsPaidAccrualCode(code))
-        return AccrualLine(row, settings, text, kopecks / 100, setup);
-    if (IsContributionCode(code))
-        return ContributionLine(row, settings, text, kopecks / 100, setup);
-    if (code == kCodeIncomeTax && row.line.kind(kTaxSplitSlot) == SubcontoBudgetSplit)
-        return TaxSplitLines(row, settings, text, kopecks, setup);
-    return DeductionLine(row, settings, text, kopecks / 100, setup);
+    switch (key.entry) {
+    case LedgerEntry::Accrual: return AccrualLine(debit, credit, text, kopecks, setup);
+    case LedgerEntry::Contribution: return ContributionLine(credit, debit, text, kopecks, setup);
+    case LedgerEntry::IncomeTax:
+        if (credit.line.kind(kTaxSplitSlot) == SubcontoBudgetSplit)
+            return TaxSplitLines(credit, debit, text, kopecks, setup);
+        break;
+    case LedgerEntry::Deduction: break;
+    }
+    return DeductionLine(credit, debit, text, kopecks, setup);
 }
 
 } // namespace
@@ -324,16 +300,17 @@ SubcontoTexts FormatSubconto(const ChartLine& line, const SubcontoValues& values
     return texts;
 }
 
-void PostingsTree1C::AddPosting(const PostingKey1C& key, int code, double amount)
+void PostingsTree1C::AddPosting(const PostingKey1C& key, int code, std::int64_t kopecks)
 {
     try {
-        m_paths[key][code] += amount;
+        m_paths[key][code] += kopecks;
     } catch (const std::bad_alloc&) {
         throw TextError(kMemoryErrorText);
     }
 }
 
-int Write1CPostings(const PostingKey1C& key, int code, double kopecks, const Postings1CSetup& setup, QIODevice& out)
+int Write1CPostings(const PostingKey1C& key, int code, std::int64_t kopecks, const Postings1CSetup& setup,
+                    QIODevice& out)
 {
     const QByteArray lines = PostingLines(key, code, kopecks, setup);
     if (out.write(lines) != lines.size())
@@ -342,30 +319,6 @@ int Write1CPostings(const PostingKey1C& key, int code, double kopecks, const Pos
 }
 
 namespace {
-
-// One tax of the tax reference as the run uses it.
-struct Tax1C {
-    int table = 0; // the tax's table number in the reference
-    int rowCode = 0; // the month row of the tax withheld, 0 = computed by scale
-    int selector = 0;
-    int scale = 0; // the table number of its scale, 0 none
-};
-
-// Whether a tax's selector takes the pay kind, by the kind's flag word:
-// 0-5 the kind group ((bits 0-1) + 4 x bit 14) equal to selector + 1, 6 bit
-// 8, 7 bit 9, 8 bit 13, from 9 on the kind's mark in the firm's mask
-// selector - 9.
-bool TaxBaseTakes(int selector, const PayKind& kind, const PayrollDoc& doc)
-{
-    if (selector <= 5)
-        return (kind.flags & 3) + 4 * ((kind.flags >> 14) & 1) == selector + 1;
-    static constexpr int kFlagOfSelector[] = {0x100, 0x200, 0x2000};
-    if (selector <= 8)
-        return (kind.flags & kFlagOfSelector[selector - 6]) != 0;
-    const auto& masks = doc.infoBase.firm.masks;
-    return std::size_t(selector - 9) < masks.size() && kind.kod < masks[0].size() &&
-           masks[std::size_t(selector - 9)][kind.kod] != 0;
-}
 
 QString InputFolder(const PayrollDoc& doc)
 {
@@ -387,15 +340,9 @@ public:
 
 private:
     void ReadSetup();
-    void NoteTaxes();
     bool Stopped() const { return m_stop.stop_requested(); }
-    bool RowInShop(const AccrualRow& row, int employeeShop) const;
-    std::vector<AccrualRow> EmployeeRows(const infobase::SelectedEmployee& employee);
-    int ComputeTaxes(const std::vector<AccrualRow>& rows, const std::vector<bool>& charged, std::vector<double>& bases,
-                     std::vector<double>& taxes) const;
-    int AddEmployee(const infobase::SelectedEmployee& employee);
-    void AddRowPostings(const AccrualRow& row, const PayKind& kind, const infobase::SelectedEmployee& employee,
-                        const std::vector<double>& bases, const std::vector<double>& taxes);
+    SubcontoKindsPresent KindsOf(const summaries::LedgerAccount& account) const;
+    void AddPosting(const summaries::LedgerPosting& posting, int employeeShop);
     int WriteTree();
     void Write(const QByteArray& bytes);
 
@@ -404,9 +351,7 @@ private:
     QIODevice& m_out;
     PayrollDoc& m_doc;
     Postings1CSetup m_setup;
-    std::vector<Tax1C> m_taxes;
     PostingsTree1C m_tree;
-    infobase::EmployeeRecord m_record; // the employee read last
 };
 
 Postings1CRun::Postings1CRun(const PostingsSelection& selection, std::stop_token stop, QIODevice& out, PayrollDoc& doc)
@@ -434,113 +379,41 @@ void Postings1CRun::ReadSetup()
     m_setup.doc = &m_doc;
 }
 
-// The taxes of the reference; a table never filled in is no tax.
-void Postings1CRun::NoteTaxes()
-{
-    for (int number = 1; number <= m_doc.refFiles.taxTableCount(); ++number) {
-        const infobase::TaxTable& table = m_doc.refFiles.taxTableAt(number);
-        if (table == infobase::TaxTable{})
-            continue;
-        m_taxes.push_back({number, table.taxRowCode, table.selector, int(table.scaleNumber)});
-    }
-}
-
-// With a shop selected, an employee of that shop gives his rows of that shop
-// and those without one; an employee of another shop only his rows marked
-// with the selected shop.
-bool Postings1CRun::RowInShop(const AccrualRow& row, int employeeShop) const
-{
-    if (m_selection.shop == 0)
-        return true;
-    return row.otd == m_selection.shop || (row.otd == 0 && employeeShop == m_selection.shop);
-}
-
-// Reads the employee into m_record and gives the month's money of his rows
-// (MonthMoneyRows: each entered row once, none of the rows of later months),
-// without the carried balances (150, 151), the rows of no amount and those of
-// other shops.
-std::vector<AccrualRow> Postings1CRun::EmployeeRows(const infobase::SelectedEmployee& employee)
-{
-    if (!m_doc.infoBase.swap.readSlot(employee.slot, m_record))
-        throw TextError(infobase::ReadFileErrorText);
-    std::vector<AccrualRow> rows;
-    for (const AccrualRow& row : summaries::MonthMoneyRows(m_record, employee.firstRow)) {
-        if (IsCarriedPayCode(row.kod) || row.sum == 0 || !RowInShop(row, employee.shop))
-            continue;
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-// Each tax's base and the tax itself: the rows of its withheld-row code, or
-// the scale of the reporting month applied to the base. The taxes that do
-// not charge the employee (`charged`, by table number) keep a base of 0.
-int Postings1CRun::ComputeTaxes(const std::vector<AccrualRow>& rows, const std::vector<bool>& charged,
-                                std::vector<double>& bases, std::vector<double>& taxes) const
-{
-    bases.assign(m_taxes.size(), 0);
-    taxes.assign(m_taxes.size(), 0);
-    for (std::size_t t = 0; t < m_taxes.size(); ++t) {
-        const Tax1C& tax = m_taxes[t];
-        if (std::size_t(tax.table) >= charged.size() || !charged[std::size_t(tax.table)])
-            continue;
-        for (const AccrualRow& row : rows) {
-            const PayKind* kind = PayKindOf(m_doc, row.kod);
-            if (kind != nullptr && TaxBaseTakes(tax.selector, *kind, m_doc))
-                bases[t] += row.sum;
-            if (tax.rowCode != 0 && !IsPaidAccrualCode(row.kod) && row.kod == tax.rowCode)
-                taxes[t] += row.sum;
-        }
-        if (tax.rowCode != 0)
-            continue;
-        if (tax.scale < 1)
-            return -32;
-        const int variant = TaxVariantForMonth(tax.scale, ReportingMonthIndex(m_doc), m_doc);
-        if (variant < 0)
-            return variant;
-        const auto& scale = m_doc.refFiles.taxTableAt(tax.scale).variants[std::size_t(variant)].scale;
-        taxes[t] = PercentCharge(scale, bases[t] / 100, 0);
-    }
-    return 0;
-}
-
-void Postings1CRun::AddRowPostings(const AccrualRow& row, const PayKind& kind,
-                                   const infobase::SelectedEmployee& employee, const std::vector<double>& bases,
-                                   const std::vector<double>& taxes)
+// The analytics kinds 1-4 of the account's chart line; an account without
+// one carries its own analytics value only.
+SubcontoKindsPresent Postings1CRun::KindsOf(const summaries::LedgerAccount& account) const
 {
     SubcontoKindsPresent present{};
-    if (FindPlanAccount(row.spzCh, row.spzSc, m_setup.chart, &present) < 0)
-        present = {true, false, false, false}; // the row's own analytics value only
-    PostingKey1C key{row.spzCh, row.spzSc, {}};
-    key.values.analytics = present[0] ? int(row.spzAu) : 0;
-    key.values.shop = present[1] ? int(employee.shop) : 0;
-    key.values.brigade = present[2] ? int(employee.brigade) : 0;
-    key.values.personnelNumber = present[3] ? int(employee.tabN) : 0;
-    const int code = m_setup.joinAccruals && IsPaidAccrualCode(row.kod) ? kJoinedAccrualCode : row.kod;
-    m_tree.AddPosting(key, code, row.sum);
-
-    if (row.kod >= kFirstDeductionCode || row.spzCh == 70)
-        return;
-    for (std::size_t t = 0; t < m_taxes.size(); ++t) {
-        if (bases[t] != 0 && TaxBaseTakes(m_taxes[t].selector, kind, m_doc))
-            m_tree.AddPosting(key, kTaxShareCode + m_taxes[t].table, taxes[t] * row.sum / bases[t]);
-    }
+    if (FindPlanAccount(account.account, account.subaccount, m_setup.chart, &present) < 0)
+        present = {true, false, false, false};
+    return present;
 }
 
-int Postings1CRun::AddEmployee(const infobase::SelectedEmployee& employee)
+// The posting under its key: the analytics values of the kinds the chart
+// lines of its sides name (the pay settlement side names none of its own);
+// the shop analytics is the employee's shop, whichever shop the row is of.
+void Postings1CRun::AddPosting(const summaries::LedgerPosting& posting, int employeeShop)
 {
-    const std::vector<AccrualRow> rows = EmployeeRows(employee);
-    const std::vector<bool> charged =
-        EmployeeTaxTables(m_record.head, m_doc.infoBase.config.reportingYear(), m_doc);
-    std::vector<double> bases, taxes;
-    if (const int result = ComputeTaxes(rows, charged, bases, taxes); result != 0)
-        return result;
-    for (const AccrualRow& row : rows) {
-        const PayKind* kind = PayKindOf(m_doc, row.kod);
-        if (kind != nullptr && (kind->flags & kExportFlag) != 0)
-            AddRowPostings(row, *kind, employee, bases, taxes);
-    }
-    return 0;
+    using summaries::LedgerEntry;
+    PostingKey1C key{posting.entry, posting.debit, posting.credit, {}};
+    const bool payDebited = posting.entry == LedgerEntry::IncomeTax || posting.entry == LedgerEntry::Deduction;
+    const bool payCredited = posting.entry == LedgerEntry::Accrual;
+    SubcontoKindsPresent present{};
+    const auto note = [&](summaries::LedgerAccount& side, bool paySide) {
+        if (paySide)
+            return;
+        const SubcontoKindsPresent kinds = KindsOf(side);
+        if (!kinds[0])
+            side.analytics = 0;
+        for (std::size_t k = 0; k < present.size(); ++k) present[k] = present[k] || kinds[k];
+    };
+    note(key.debit, payDebited);
+    note(key.credit, payCredited);
+    key.values.shop = present[1] ? employeeShop : 0;
+    key.values.brigade = present[2] ? posting.brigade : 0;
+    key.values.personnelNumber = present[3] ? posting.tabN : 0;
+    const int code = m_setup.joinAccruals && posting.entry == LedgerEntry::Accrual ? kJoinedAccrualCode : posting.code;
+    m_tree.AddPosting(key, code, posting.kopecks);
 }
 
 int Postings1CRun::WriteTree()
@@ -564,33 +437,15 @@ void Postings1CRun::Write(const QByteArray& bytes)
 int Postings1CRun::Run()
 {
     ReadSetup();
-    NoteTaxes();
-    infobase::CInfoBase& base = m_doc.infoBase;
-    // Every shop is taken into the work file: an employee of another shop
-    // may have rows marked with the selected one.
-    const infobase::Selection wanted{0, m_selection.brigade, m_selection.profession, m_selection.personnelNumber, 0};
-    std::vector<infobase::SelectedEmployee> employees;
-    struct SwapCloser {
-        infobase::CInfoBase& base;
-        ~SwapCloser() { base.CloseSwapFile(); }
-    } closer{base};
-    try {
-        if (!infobase::SelectKonstProizvToSwap(base, m_stop, wanted, &employees))
-            return 1;
-        base.OpenSwapFile();
-    } catch (const infobase::InfoBaseError& error) {
-        throw TextError(error.message());
-    }
     const QByteArray quotedDate = '"' + m_setup.date + '"';
     Write(quotedDate + ',' + quotedDate + ",\"zp\" \r\n");
-
-    for (const infobase::SelectedEmployee& employee : employees) {
-        if (Stopped())
-            return 1;
-        if (const int result = AddEmployee(employee); result != 0)
-            return result;
-    }
-    return WriteTree();
+    const summaries::LedgerAccount pay{m_setup.settingsAccount, m_setup.settingsSubaccount, 0};
+    const bool done = summaries::ForEachEmployeeLedger(
+        m_doc, LedgerFilterOf(m_selection), pay, m_stop,
+        [&](const summaries::LedgerEmployee& employee, std::vector<summaries::LedgerPosting> postings) {
+            for (const summaries::LedgerPosting& posting : postings) AddPosting(posting, employee.shop);
+        });
+    return done ? WriteTree() : 1;
 }
 
 } // namespace

@@ -4,26 +4,25 @@
 // date; then one line per distinct combination of accounts, analytics values
 // and pay kind, the amounts of all selected employees summed.
 //
-// Every posting has a row side (the account, subaccount and analytics value
-// of the month rows) and a settings side (the pay settlement account and
-// subaccount of the export's settings, "70" by default). Accruals debit the
-// row side and credit the settings side; deductions the other way round; the
-// tax shares of an accrual credit the account written in the tax's name.
-// An employee's tax shares are those of the taxes that charge him
-// (EmployeeTaxTables): the table of his income tax, the contribution tables
-// of his age group, never a part of a contribution beside its total.
-// Which analytics each side carries comes from the chart of accounts
-// "plan_1c.txt"; shop and brigade values may be translated through the
-// transition tables "pereh_1c.txt".
+// The postings are the month's ledger (summaries::MonthLedger): each money
+// row once. Accruals debit the row's cost account and credit the pay
+// settlement account of the export's settings ("70" by default); the income
+// tax and the deductions debit the settlement account and credit the row's
+// own account; the contributions debit the cost of the pay they are charged
+// on and credit their fund's account. Which analytics each side carries
+// comes from the chart of accounts "plan_1c.txt"; shop and brigade values
+// may be translated through the transition tables "pereh_1c.txt".
 #include "exchange/BestPostings.h"
 #include "exchange/ChartOfAccounts1CFile.h"
 #include "exchange/TransitionTables1CFile.h"
+#include "summaries/MonthLedger.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 
 #include <array>
 #include <compare>
+#include <cstdint>
 #include <map>
 #include <stop_token>
 #include <tuple>
@@ -84,32 +83,32 @@ struct SubcontoValues {
 using SubcontoTexts = std::array<QByteArray, 4>;
 SubcontoTexts FormatSubconto(const ChartLine& line, const SubcontoValues& values, const TransitionLines& transitions);
 
-// The key path of the postings: debit account, debit subaccount, analytics
-// value, shop, brigade, personnel number (a value 0 where the account's
-// chart line has no analytics of that kind).
+// The key of the postings summed in one line: what they record, their debit
+// and credit (the analytics value of a side kept only where its chart line
+// has analytics of kind 1), and the shop, brigade and personnel number where
+// a side's chart line has analytics of that kind (0 otherwise).
 struct PostingKey1C {
-    int account = 0;
-    int subaccount = 0;
-    SubcontoValues values;
+    summaries::LedgerEntry entry = summaries::LedgerEntry::Accrual;
+    summaries::LedgerAccount debit;
+    summaries::LedgerAccount credit;
+    SubcontoValues values; // its analytics value is not used: each side has its own
 
     friend auto operator<=>(const PostingKey1C& a, const PostingKey1C& b)
     {
-        return std::tie(a.account, a.subaccount, a.values.analytics, a.values.shop, a.values.brigade,
-                        a.values.personnelNumber) <=> std::tie(b.account, b.subaccount, b.values.analytics,
-                                                               b.values.shop, b.values.brigade,
-                                                               b.values.personnelNumber);
+        return std::tie(a.debit, a.credit, a.entry, a.values.shop, a.values.brigade, a.values.personnelNumber) <=>
+               std::tie(b.debit, b.credit, b.entry, b.values.shop, b.values.brigade, b.values.personnelNumber);
     }
     friend bool operator==(const PostingKey1C&, const PostingKey1C&) = default;
 };
 
-// The postings of a run summed by key path and code, both in ascending
-// order. It grows as needed; a failed allocation is thrown as
+// The postings of a run summed by key and code, both in ascending order
+// (kopecks). It grows as needed; a failed allocation is thrown as
 // TextError("Программная ошибка работы с памятью").
 class PostingsTree1C {
 public:
-    using Codes = std::map<int, double>;
+    using Codes = std::map<int, std::int64_t>;
 
-    void AddPosting(const PostingKey1C& key, int code, double amount);
+    void AddPosting(const PostingKey1C& key, int code, std::int64_t kopecks);
     const std::map<PostingKey1C, Codes>& paths() const { return m_paths; }
 
 private:
@@ -129,22 +128,23 @@ struct Postings1CSetup {
 
 // Accruals written under one code when the export joins them.
 inline constexpr int kJoinedAccrualCode = 1;
-// The tax shares of the tax of table number t in the tax reference are
-// posted under code 1000 + t.
-inline constexpr int kTaxShareCode = 1000;
 
-// Writes the posting of one key path and code: one line, or two for an
-// income tax (902) whose row account's chart line has kind 6 in its seventh
-// slot (84 % and 16 % of the amount). A tax share of amount 0 writes nothing.
-// Returns 0; a failed write throws TextError naming the file and why.
-int Write1CPostings(const PostingKey1C& key, int code, double kopecks, const Postings1CSetup& setup, QIODevice& out);
+// Writes the postings of one key and code: one line, or two for the income
+// tax (902) whose account's chart line has kind 6 in its seventh slot (84 %
+// and 16 % of the amount, which add up to it to the kopeck). The line's
+// layout goes by what the posting records: an accrual the debit's account
+// and sub-account first, then the credit's; the income tax and a deduction
+// the settlement account first, then the credit as "account.sub-account"; a
+// contribution the cost account first, then "account.sub-account.analytics"
+// of its fund. Returns 0; a failed write throws TextError naming the file
+// and why.
+int Write1CPostings(const PostingKey1C& key, int code, std::int64_t kopecks, const Postings1CSetup& setup,
+                    QIODevice& out);
 
-// Writes the postings of the reporting month into `out`. Returns 0 when
-// done, 1 when stopped, -32 for a tax computed by a scale without a scale
-// number, or the negative result of TaxVariantForMonth. A missing
-// "plan_1c.txt" or "pereh_1c.txt" throws TextError("Не найден файл <name>")
-// before anything is written; a short read of the work file throws
-// TextError("Ошибка чтения файла").
+// Writes the postings of the reporting month into `out`, dated its last
+// day. Returns 0 when done, 1 when stopped. A missing "plan_1c.txt" or
+// "pereh_1c.txt" throws TextError("Не найден файл <name>") before anything
+// is written.
 int ExportPostings1C(const PostingsSelection& selection, std::stop_token stop, QIODevice& out, PayrollDoc& doc);
 
 } // namespace kalvor::exchange

@@ -133,6 +133,7 @@ PostingsSelection PostingsSelectionOf(const PostingsTaskParams& params)
     selection.profession = std::uint16_t(params.profession);
     selection.personnelNumber = std::uint16_t(params.personnelNumber);
     selection.program = std::int8_t(params.program);
+    selection.markedOnly = params.markedOnly != 0;
     return selection;
 }
 

@@ -15,6 +15,7 @@
 #include "support/CodePages.h"
 #include "support/DemoDocument.h"
 #include "support/MonthRun.h"
+#include "support/PostingFileReaders.h"
 #include "support/TestFixture.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,16 @@ PayKind Kind(int code, const QString& name, int group, bool exported = false, bo
     return kind;
 }
 
+// A contribution, credited to its fund's sub-account of 69 (the pay-kind
+// book names it; the rows name none).
+PayKind Fund(int code, const QString& name, int subaccount, bool exported = false)
+{
+    PayKind kind = Kind(code, name, 0, exported);
+    kind.spzCh = 69;
+    kind.spzSc = u16(subaccount);
+    return kind;
+}
+
 // A deduction marked in the other flag bytes but not exported to accounting.
 PayKind HrKind(int code, const QString& name)
 {
@@ -174,7 +185,7 @@ protected:
              Kind(902, QStringLiteral("Налог на доходы"), 0, true), HrKind(905, QStringLiteral("Через кассу")),
              Kind(919, QStringLiteral("Налог с нерезидентов"), 0, true),
              Kind(922, QStringLiteral("Профсоюзные взносы"), 0, true),
-             Kind(990, QStringLiteral("Пенсионный фонд"), 0, true), Kind(995, QStringLiteral("Травматизм"), 0)});
+             Fund(990, QStringLiteral("Пенсионный фонд"), 1, true), Fund(995, QStringLiteral("Травматизм"), 3)});
     }
     void SetContributions()
     {
@@ -230,43 +241,44 @@ QByteArray Line(const char* debit, const char* credit, const QString& text, int 
 }
 
 const QString kPension = QStringLiteral("Пенсионный фонд (006900010000)");
-const QString kSocial = QStringLiteral("Социальное страхование (006900020000)");
-const QString kSickLeave = QStringLiteral("Больничные без счета");
 const QString kInjury = QStringLiteral("Травматизм (006900032010)");
 const QString kPay = QStringLiteral("ШПЗ");
 
-QByteArray Accruals(const char* debit, const char* injuryDebit, const char* credit69, const char* credit70,
-                    const char* pension, const char* social, const char* injury, const char* pay)
+// The postings of one cost account: the pension contribution (69.1), the
+// accident insurance (69.3), then the pay (70).
+QByteArray Accruals(const char* debit, const char* credits[3], const char* pension, const char* injury,
+                    const char* pay)
 {
-    return Line(debit, credit69, kPension, 40, pension) + Line(debit, credit69, kSocial, 40, social) +
-           Line(injuryDebit, credit69, kInjury, 40, injury) + Line(debit, credit70, kPay, 40, pay);
+    return Line(debit, credits[0], kPension, 40, pension) + Line(debit, credits[1], kInjury, 40, injury) +
+           Line(debit, credits[2], kPay, 40, pay);
 }
 
+// The contributions are the stored rows, each shared out over the costs of
+// the wages it is charged on, to the kopeck: the first employee's 990 of
+// 8,800.00 over 30,000, 10,000 and 20,000 is 4,400.00, 1,466.67 (the parts
+// up to it: 5,866.666... -> 5,866.67, less 4,400.00) and 2,933.33; his 995
+// of 80.00 is 40.00, 13.33 (53.333... -> 53.33) and 26.67. Cost 2600.1.5
+// carries the second employee's 990 of 4,400.00 (his wages; the sick pay,
+// of fund 2, bears none) and the third's 995 of 30.00, and their pay
+// 20,000 + 3,000 + 15,000 = 38,000.00. The contributions computed by tax
+// table (code 0 in the contribution file) have no rows: nothing of them.
 TEST_F(BestPostings, WholeFileOfAllShops)
 {
     QByteArray written;
     ASSERT_EQ(Export(written), 0);
-    const char* c69 = "69              ";
-    const char* c70 = "70              ";
+    const char* credits[3] = {"691             ", "693             ", "70              "};
     const char* d70 = "70              ";
-    // 990 of 8,800.00 over 30,000, 10,000 and 20,000: 4,400, 1,466.67 and
-    // 2,933.33, written in whole roubles; 10 % by table of 60,000; 995 of 80.00.
-    QByteArray expected =
-        Accruals("20001           ", "20101           ", c69, c70, "4400.000", "3000.000", "40.000", "30000.000") +
-        Accruals("20002           ", "20102           ", c69, c70, "1467.000", "1000.000", "13.000", "10000.000") +
-        Accruals("20003           ", "20103           ", c69, c70, "2933.000", "2000.000", "27.000", "20000.000");
-    // Shop 2's cost code: the disabled employee's 10 % of 20,000 at 0.6 and the
-    // other's 10 % of 15,000; the sick-leave contribution of 3,000 at 0.6 with
-    // no account; the injury account keeps debit 2600.
-    const char* d26 = "26001     000005";
-    expected += Line(d26, c69, kPension, 40, "4400.000") + Line(d26, c69, kSocial, 40, "2700.000") +
-                Line(d26, "                ", kSickLeave, 40, "180.000") + Line(d26, c69, kInjury, 40, "30.000") +
-                Line(d26, c70, kPay, 40, "38000.000");
-    // Deductions: 902 without analytics, 919 with the row's, 922 with the
-    // selected shop (none), alimony with the own cost code 4's; 905, with
-    // neither bit 8 nor bit 9, is not posted, nor the contribution 990,
-    // exported too, whose rows are the employer's cost posted above.
-    expected += Line(d70, "681             ", QStringLiteral("Налог на доходы"), 20, "5200.000") +
+    QByteArray expected = Accruals("20001           ", credits, "4400.000", "40.000", "30000.000") +
+                          Accruals("20002           ", credits, "1466.670", "13.330", "10000.000") +
+                          Accruals("20003           ", credits, "2933.330", "26.670", "20000.000") +
+                          Accruals("26001     000005", credits, "4400.000", "30.000", "38000.000");
+    // The tax and every deduction, by the account credited: 905 (the cash
+    // desk 50.1) too, though its kind is not marked for accounting, for the
+    // pay account is left with what is to be paid; 902 without analytics,
+    // 919 with the row's, 922 with the selected shop (none), alimony with
+    // the own cost code 4's.
+    expected += Line(d70, "501             ", QStringLiteral("Через кассу"), 20, "3000.000") +
+                Line(d70, "681             ", QStringLiteral("Налог на доходы"), 20, "5200.000") +
                 Line(d70, "682       000007", QStringLiteral("Налог с нерезидентов"), 20, "450.000") +
                 Line(d70, "76              ", QStringLiteral("Профсоюзные взносы"), 20, "200.000") +
                 Line(d70, "761       000044", QStringLiteral("Алименты"), 20, "5000.000");
@@ -276,22 +288,23 @@ TEST_F(BestPostings, WholeFileOfAllShops)
         ASSERT_EQ(codepage::fromCp1251(lines[i]).toStdString(), codepage::fromCp1251(expectedLines[i]).toStdString())
             << "line " << i + 1;
     EXPECT_EQ(written, expected);
-    EXPECT_EQ(written.size(), 21 * kBestLineLength);
+    EXPECT_EQ(written.size(), 17 * kBestLineLength);
 }
 
 TEST_F(BestPostings, OneShopTakesItsRowsAndCarriesTheShopInEveryAccount)
 {
     QByteArray written;
     ASSERT_EQ(Export(written, 1), 0);
-    const char* c69 = "691       000001";
-    const char* c70 = "701       000001";
+    // Shop 1: the first employee and the third's second tax (his pay and the
+    // accident insurance on it are of shop 2).
+    const char* credits[3] = {"691       000001", "693       000001", "701       000001"};
     const char* d70 = "70        000001";
-    const QByteArray expected =
-        Accruals("20001     000001", "20101     000001", c69, c70, "4400.000", "3000.000", "40.000", "30000.000") +
-        Accruals("20002     000001", "20102     000001", c69, c70, "1467.000", "1000.000", "13.000", "10000.000") +
-        Accruals("20003     000001", "20103     000001", c69, c70, "2933.000", "2000.000", "27.000", "20000.000") +
-        Line(d70, "681             ", QStringLiteral("Налог на доходы"), 20, "5200.000") +
-        Line(d70, "682       000007", QStringLiteral("Налог с нерезидентов"), 20, "450.000");
+    const QByteArray expected = Accruals("20001     000001", credits, "4400.000", "40.000", "30000.000") +
+                                Accruals("20002     000001", credits, "1466.670", "13.330", "10000.000") +
+                                Accruals("20003     000001", credits, "2933.330", "26.670", "20000.000") +
+                                Line(d70, "501             ", QStringLiteral("Через кассу"), 20, "3000.000") +
+                                Line(d70, "681             ", QStringLiteral("Налог на доходы"), 20, "5200.000") +
+                                Line(d70, "682       000007", QStringLiteral("Налог с нерезидентов"), 20, "450.000");
     EXPECT_EQ(codepage::fromCp1251(written).toStdString(), codepage::fromCp1251(expected).toStdString());
 }
 
@@ -299,9 +312,8 @@ TEST_F(BestPostings, PartsOfAContributionWithItsOwnRowsAreNotPostedAgain)
 {
     QByteArray whole;
     ASSERT_EQ(Export(whole), 0);
-    // Two parts of the pension contribution credited to its account 69.1,
-    // and a contribution by table on 69.4 that no total covers: 10 % of each
-    // cost code's pay, as the social insurance on 69.2.
+    // Two parts of the pension contribution and a contribution by table that
+    // no total covers: no row holds any of them, so nothing more is posted.
     CRefFiles& ref = doc.refFiles;
     ref.sbor[4] = {QStringLiteral("Страховая часть (006900010001)"), 0, 3, 0};
     ref.sbor[5] = {QStringLiteral("Накопительная часть (006900010002)"), 0, 3, 0};
@@ -309,22 +321,10 @@ TEST_F(BestPostings, PartsOfAContributionWithItsOwnRowsAreNotPostedAgain)
     ref.sborCount = 7;
     QByteArray written;
     ASSERT_EQ(Export(written), 0);
-    const QString other = QStringLiteral("Прочий взнос (006900040000)");
-    const char* c69 = "69              ";
-    QByteArray expected = whole;
-    for (const auto& [debit, amount] :
-         {std::pair{"20001           ", "3000.000"}, std::pair{"20002           ", "1000.000"},
-          std::pair{"20003           ", "2000.000"}, std::pair{"26001     000005", "2700.000"}}) {
-        const QByteArray pay = Line(debit, "70              ", kPay, 40, "");
-        const qsizetype at = expected.indexOf(pay.left(10 + 7 + 2 + 8 + 6 + 32));
-        ASSERT_GE(at, 0) << debit;
-        expected.insert(at, Line(debit, c69, other, 40, amount));
-    }
-    EXPECT_EQ(codepage::fromCp1251(written).toStdString(), codepage::fromCp1251(expected).toStdString());
-    EXPECT_EQ(written.size(), 25 * kBestLineLength);
+    EXPECT_EQ(codepage::fromCp1251(written).toStdString(), codepage::fromCp1251(whole).toStdString());
 }
 
-TEST_F(BestPostings, ContributionByTableWithoutNumberAndAStopEndTheRun)
+TEST_F(BestPostings, AContributionByTableIsItsStoredRowsAndAStopEndsTheRun)
 {
     QByteArray written;
     std::stop_source stop;
@@ -332,9 +332,13 @@ TEST_F(BestPostings, ContributionByTableWithoutNumberAndAStopEndTheRun)
     EXPECT_EQ(Export(written, 0, stop.get_token()), 1);
     EXPECT_TRUE(written.isEmpty());
 
+    // A kind by table without a table number recomputes nothing: the file
+    // posts the rows.
+    QByteArray whole;
+    ASSERT_EQ(Export(whole), 0);
     doc.refFiles.sbor[1].table = 0;
-    EXPECT_EQ(Export(written), -32);
-    EXPECT_TRUE(written.isEmpty());
+    EXPECT_EQ(Export(written), 0);
+    EXPECT_EQ(written, whole);
 }
 
 TEST_F(BestPostings, SummaryOfTheOtherProgramsWritesTheRecordFile)
@@ -355,89 +359,42 @@ TEST_F(BestPostings, SummaryOfTheOtherProgramsWritesTheRecordFile)
 
 TEST_F(BestPostings, ContributionsBeyondTheSeventhRowOfTheFileArePosted)
 {
-    // The file allows fifteen contribution kinds: the ninth is posted too.
+    // The file allows fifteen contribution kinds: the accident insurance in
+    // the ninth gives its postings that kind's name.
     CRefFiles& ref = doc.refFiles;
-    for (int k = 4; k < 8; ++k) ref.sbor[std::size_t(k)] = {QStringLiteral("Пусто"), 0, 3, 17};
-    ref.sbor[8] = {QStringLiteral("Девятый взнос (007300000000)"), 0, 3, 1};
+    for (int k = 3; k < 8; ++k) ref.sbor[std::size_t(k)] = {QStringLiteral("Пусто"), 0, 3, 17};
+    ref.sbor[8] = {QStringLiteral("Девятый взнос (006900030000)"), 995, 0, 0};
     ref.sborCount = 9;
     QByteArray written;
     ASSERT_EQ(Export(written), 0);
-    // 10 % of the disabled employee's sick-leave pay of 3,000 at 0.6, as for
-    // the third kind, now also credited to account 73.
     EXPECT_TRUE(written.contains(
-        Line("26001     000005", "73              ", QStringLiteral("Девятый взнос (007300000000)"), 40, "180.000")));
-    EXPECT_EQ(written.size(), 22 * kBestLineLength);
+        Line("20001           ", "693             ", QStringLiteral("Девятый взнос (006900030000)"), 40, "40.000")));
+    EXPECT_EQ(written.size(), 17 * kBestLineLength);
 }
 
 #ifdef KALVOR_DATA_DIR
-// The totals posted per account for the base's month, computed and stored,
-// against its stored computed rows, added up here: the pay to 70, every
-// deduction exported to accounting to its own account (the income tax 902
-// to 68.1), each contribution of its own rows once (its parts by table, the
-// insurance and funded pension parts, not again), a contribution rounded to
-// whole roubles under each cost code.
+// The demo's funds in its books: 990 the pension fund 69.2, 992 the social
+// insurance 69.1, 993 and 994 the medical funds 69.3, 995 the accident
+// insurance 69.11.
+const std::map<int, testsupport::TrialAccount> kDemoFunds = {
+    {990, {69, 2}}, {992, {69, 1}}, {993, {69, 3}}, {994, {69, 3}}, {995, {69, 11}}};
+
+// The BEST file of the base's month, computed and stored, read back as BEST
+// reads it, account by account against the month's stored rows added up
+// (ExpectMonthInTrialBalance). BEST's account field joins the account and
+// its sub-account ("6911" is 69.11), so the rows' accounts are compared as
+// BEST shows them (BestAccountKey).
 void ExpectBestTotalsAreTheStoredRows(PayrollDoc& doc)
 {
-    CInfoBase& base = doc.infoBase;
-
-    std::int64_t pay = 0;
-    std::map<QByteArray, std::int64_t> deductions; // by credit account and sub-account
-    std::map<int, std::int64_t> contributions; // by code
-    for (int index = 0; index < base.employeeCount(); ++index) {
-        const int slot = base.list[std::size_t(index)].slot;
-        LoadProizvZarpByMass(base, slot, 2, kResultRowsTable);
-        for (const AccrualRow& row : base.current.rows) {
-            const auto kopecks = std::int64_t(std::llround(row.sum));
-            if (row.sum == 0 || row.kod == 150 || row.kod == 151)
-                continue;
-            if (row.kod >= 990 && row.kod <= 995)
-                contributions[row.kod] += kopecks;
-            else if (row.kod < 700 && row.kod != 600)
-                pay += kopecks;
-            else if (const PayKind* kind = PayKindOf(doc, row.kod); kind && (kind->flags & 0x300) != 0)
-                deductions[FormatBestAccount(BestGroup(row.spzCh), BestGroup(row.spzSc), "    ").left(10)] += kopecks;
-        }
-    }
-
     QByteArray written;
     QBuffer buffer(&written);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_EQ(ExportPostingsBest({}, doc, buffer, PostingsSelection{}), 0);
-    std::int64_t postedPay = 0;
-    std::map<QByteArray, std::int64_t> postedDeductions;
-    std::map<QByteArray, std::pair<std::int64_t, int>> postedContributions; // by text: sum, lines
-    for (const QByteArray& line : written.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        const QByteArray debit = line.mid(33, 16), credit = line.mid(49, 16);
-        const auto kopecks = std::int64_t(std::llround(line.mid(65, 19).trimmed().toDouble() * 100));
-        const QString text = codepage::fromCp1251(line.mid(84, 40)).trimmed();
-        if (debit.startsWith("70 "))
-            postedDeductions[credit.left(10)] += kopecks;
-        else if (text == QStringLiteral("ШПЗ"))
-            postedPay += kopecks;
-        else {
-            postedContributions[text.toUtf8()].first += kopecks;
-            ++postedContributions[text.toUtf8()].second;
-        }
-    }
-    EXPECT_EQ(postedPay, pay);
-    EXPECT_EQ(postedDeductions, deductions);
-    EXPECT_GT(deductions[QByteArray("681       ")], 0);
-    // The contributions of their own rows, each on its own account; no
-    // other contribution line.
-    const std::map<int, QString> accountOf = {
-        {990, QStringLiteral("Пенсионный фонд РФ (006900020000)")},
-        {992, QStringLiteral("Фонд социального страхования (006900010000)")},
-        {993, QStringLiteral("Территориальный фонд ОМС (006900030002)")},
-        {994, QStringLiteral("Федеральный фонд ОМС (006900030001)")},
-        {995, QStringLiteral("Страхование от несчастных случаев (006900110000)")}};
-    EXPECT_EQ(postedContributions.size(), accountOf.size());
-    for (const auto& [code, text] : accountOf) {
-        const auto& [posted, lines] = postedContributions[text.left(40).trimmed().toUtf8()];
-        EXPECT_GT(lines, 0) << code;
-        EXPECT_LE(std::abs(posted - contributions[code]), 50 * lines) << code;
-    }
+    int unread = 0;
+    const testsupport::TrialBalance balance = testsupport::ReadBestPostings(written, &unread);
+    EXPECT_EQ(unread, 0);
+    testsupport::ExpectMonthInTrialBalance(balance, testsupport::ComputedMonthFigures(doc), kDemoFunds,
+                                           testsupport::BestAccountKey);
 }
 
 // The demo firm's April 2011, calculated and stored.

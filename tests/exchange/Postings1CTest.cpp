@@ -134,21 +134,27 @@ TEST(Postings1CPieces, AnalyticsTextsOfBothOneAndNoValues)
 
 TEST(Postings1CPieces, TreeSumsEqualPathsAndCodesInKeyOrder)
 {
+    using summaries::LedgerEntry;
     PostingsTree1C tree;
-    const PostingKey1C second{20, 1, {12, 4, 7, 1042}};
-    const PostingKey1C first{20, 1, {12, 3, 9, 2000}};
-    tree.AddPosting(second, 35, 100);
-    tree.AddPosting(first, 1000, 7);
-    tree.AddPosting(second, 1, 50);
-    tree.AddPosting(second, 35, 25.5);
-    ASSERT_EQ(tree.paths().size(), 2u);
+    const PostingKey1C second{LedgerEntry::Accrual, {20, 1, 12}, {70, 0, 0}, {0, 4, 7, 1042}};
+    const PostingKey1C first{LedgerEntry::Accrual, {20, 1, 12}, {70, 0, 0}, {0, 3, 9, 2000}};
+    const PostingKey1C tax{LedgerEntry::IncomeTax, {70, 0, 0}, {68, 1, 0}, {}};
+    tree.AddPosting(tax, 902, 390'000);
+    tree.AddPosting(second, 35, 10'000);
+    tree.AddPosting(first, 1, 700);
+    tree.AddPosting(second, 1, 5'000);
+    tree.AddPosting(second, 35, 2'550);
+    ASSERT_EQ(tree.paths().size(), 3u);
+    // By the debit first: 20.1 before 70.
     EXPECT_EQ(tree.paths().begin()->first, first);
+    EXPECT_EQ(tree.paths().rbegin()->first, tax);
     const PostingsTree1C::Codes& codes = tree.paths().at(second);
-    EXPECT_EQ(codes, (PostingsTree1C::Codes{{1, 50.0}, {35, 125.5}}));
+    EXPECT_EQ(codes, (PostingsTree1C::Codes{{1, 5'000}, {35, 12'550}}));
 
     // Far more key paths than the 3,000 nodes of a fixed pool are kept.
-    for (int number = 1; number <= 4000; ++number) tree.AddPosting(PostingKey1C{20, 1, {0, 0, 0, number}}, 1, 100);
-    EXPECT_EQ(tree.paths().size(), 4002u);
+    for (int number = 1; number <= 4000; ++number)
+        tree.AddPosting(PostingKey1C{LedgerEntry::Accrual, {20, 1, 0}, {70, 0, 0}, {0, 0, 0, number}}, 1, 100);
+    EXPECT_EQ(tree.paths().size(), 4003u);
 }
 
 // ---------------------------------------------------------------- a small base
@@ -316,64 +322,52 @@ QString SecondTexts(const QByteArray& number)
     return QStringLiteral("\"88\",\"%1\",,,,,\"12:77\",\"%1\",\"4:55\",\"\",\"\",\"\"").arg(QLatin1String(number));
 }
 
-// A tax share of the second employee: on 68.1 (with the analytics 4 of the
-// tax's name) or on 69.1 (its only line 69.2 carries the shop).
-QByteArray SecondTaxShare(const QByteArray& number, bool income, const char* amount)
+// The first employee's pension contribution of 6,600.00: the employer's
+// cost, debited to the cost of his pay (20.1, its analytics of shop 3 and
+// brigade 3 translated) and credited to 69.2 with its first analytics text
+// (the slot's number 2) in the account; the second analytics of 69.2 is
+// his shop.
+QByteArray FirstPension(const QByteArray& number)
 {
-    const QString account = income ? QStringLiteral("68.1.1") : QStringLiteral("69.1.2");
-    const QString name =
-        income ? QStringLiteral("НДФЛ 13% (006800010004)") : QStringLiteral("Взносы ФСС (006900010000)");
-    return Line(
-        QStringLiteral("\" 20\",\"  1\",\" %1\",%2,\"%3\",\"88\",\"\",,,,,\"12:77\",\"%4\",\"4:55\",\"4\",\"\",\"\"")
-            .arg(account, QLatin1String(amount), name, QLatin1String(number)));
+    return Line(QStringLiteral("\" 20\",\"  1\",\" 69.2.2\",6600.00,\"Пенсионный фонд\","
+                               "\"301:312\",\"\",,,,,\"12:77\",\"%1\",\"3:311\",\"3\",\"\",\"\"")
+                    .arg(QLatin1String(number)));
 }
 
-// The first employee's four lines: shop 3 and brigade 3 translated (301,
-// 312, 311), the bonus of 10,000.50 apart; his tax shares add up to the
-// 3,900.00 of income tax withheld and to 2 % of his 40,000.50.
+// The first employee's accruals: shop 3 and brigade 3 translated (301, 312,
+// 311), the bonus of 10,000.50 apart.
 QByteArray FirstEmployeeLines(const QByteArray& number)
 {
     const QString one = QString::fromLatin1(number);
     const QString texts = QStringLiteral("\"301:312\",\"%1\",,,,,\"12:77\",\"%1\",\"3:311\",\"\",\"\",\"\"").arg(one);
     return Line(QStringLiteral("\" 20\",\"  1\",\" 70\",\"   \",30000.00,\"Оклад\",") + texts) +
-           Line(QStringLiteral("\" 20\",\"  1\",\" 70\",\"   \",10000.50,\"Премия\",") + texts) +
-           Line(QStringLiteral("\" 20\",\"  1\",\" 68.1.1\",3900.00,\"НДФЛ 13% (006800010004)\","
-                               "\"301:312\",\"\",,,,,\"12:77\",\"%1\",\"3:311\",\"4\",\"\",\"\"")
-                    .arg(one)) +
-           Line(QStringLiteral("\" 20\",\"  1\",\" 69.1.2\",800.01,\"Взносы ФСС (006900010000)\","
-                               "\"301:312\",\"\",,,,,\"12:77\",\"%1\",\"3:311\",\"3\",\"\",\"\"")
-                    .arg(one));
+           Line(QStringLiteral("\" 20\",\"  1\",\" 70\",\"   \",10000.50,\"Премия\",") + texts);
 }
 
-// The income tax of the run split 84 / 16 by the seventh and eighth slots of
-// 68.1, then the first employee's pension contribution: 69.2 and its first
-// analytics text in the account.
-QByteArray TaxSplitAndPension(const char* federal, const char* regional)
+// The income tax of the run, withheld from the pay (70 debited), split
+// 84 / 16 by the seventh and eighth slots of 68.1.
+QByteArray TaxSplit(const char* federal, const char* regional)
 {
     QByteArray lines;
     for (const auto& [amount, slot] : {std::pair{federal, "18"}, std::pair{regional, "14"}})
         lines += Line(QStringLiteral("\" 70\",\"   \",\" 68\",\"  1\",%1,\"НДФЛ\",\"\",\"1\",,,,,\"\",\"\",\"\","
                                      "\"%2\",\"\",\"\"")
                           .arg(QLatin1String(amount), QLatin1String(slot)));
-    return lines + Line(QStringLiteral("\" 70\",\"   \",\" 69.2.2\",6600.00,\"Пенсионный фонд\",\"\",\"\",,,,,"
-                                       "\"\",\"\",\"\",\"3\",\"\",\"\""));
+    return lines;
 }
 
+// Every row of the month once: the contribution on the cost of the pay,
+// the accruals, the tax withheld (3,900.00 + 2,600.00 = 6,500.00: 84 % is
+// 5,460.00, the rest 1,040.00), the alimony. The unpaid leave (600) marks
+// days and is no money: nothing of it is posted; no tax is charged to costs.
 TEST_F(Postings1CFile, EveryKindOfLine)
 {
     QByteArray written;
     ASSERT_EQ(Export(written), 0);
-    QByteArray expected = kHeader + FirstEmployeeLines(first);
+    QByteArray expected = kHeader + FirstPension(first) + FirstEmployeeLines(first);
     expected += Line(QStringLiteral("\" 20\",\"  1\",\" 70\",\"   \",20000.00,\"Оклад\",") + SecondTexts(second));
     expected += Line(QStringLiteral("\" 20\",\"  1\",\" 70\",\"   \",1500.00,\"Премия\",") + SecondTexts(second));
-    // Unpaid leave: the settings side first, the name cut at 20 characters.
-    expected += Line(QStringLiteral("\" 70\",\"   \",\" 20.1\",1000.00,\"Отпуск без содержани\","
-                                    "\"88\",\"%1\",,,,,\"\",\"\",\"\",\"12:77\",\"%1\",\"4:55\"")
-                         .arg(QLatin1String(second)));
-    // 2,600.00 of tax over 21,500.00 and 2 % of it.
-    expected += SecondTaxShare(second, true, "2600.00") + SecondTaxShare(second, false, "430.00");
-    // Both employees' income tax of 6,500.00.
-    expected += TaxSplitAndPension("5460.00", "1040.00");
+    expected += TaxSplit("5460.00", "1040.00");
     // Alimony on an account missing from the chart: its own analytics only.
     expected += Line(QStringLiteral("\" 70\",\"   \",\" 73.2\",5000.00,\"Алименты\",\"9\",\"\",,,,,"
                                     "\"\",\"\",\"\",\"\",\"\",\"\""));
@@ -386,43 +380,50 @@ TEST_F(Postings1CFile, JoinedAccrualsAreOneSalaryLine)
     QByteArray written;
     ASSERT_EQ(Export(written), 0);
     const QList<QByteArray> lines = written.split('\n');
-    ASSERT_EQ(lines.size(), 13); // the header, eleven lines and the empty end
+    ASSERT_EQ(lines.size(), 8); // the header, six lines and the empty end
     const QString texts =
         QStringLiteral("\"301:312\",\"%1\",,,,,\"12:77\",\"%1\",\"3:311\",\"\",\"\",\"\"").arg(QLatin1String(first));
-    EXPECT_EQ(lines[1] + '\n', Line(QStringLiteral("\" 20\",\"  1\",\" 70\",\"   \",40000.50,\"Зарплата\",") + texts));
-    EXPECT_TRUE(lines[2].contains(Ansi(QStringLiteral(",3900.00,\"НДФЛ 13% (006800010004)\""))));
-    EXPECT_TRUE(lines[4].contains(Ansi(QStringLiteral(",21500.00,\"Зарплата\""))));
-    // Unpaid leave is no accrual: it keeps its own name.
-    EXPECT_TRUE(lines[5].contains(Ansi(QStringLiteral(",1000.00,\"Отпуск без содержани\""))));
+    EXPECT_EQ(lines[1] + '\n', FirstPension(first));
+    EXPECT_EQ(lines[2] + '\n', Line(QStringLiteral("\" 20\",\"  1\",\" 70\",\"   \",40000.50,\"Зарплата\",") + texts));
+    EXPECT_TRUE(lines[3].contains(Ansi(QStringLiteral(",21500.00,\"Зарплата\""))));
+    // The tax and the alimony are no accruals: they keep their own names.
+    EXPECT_TRUE(lines[4].contains(Ansi(QStringLiteral(",5460.00,\"НДФЛ\""))));
+    EXPECT_TRUE(lines[6].contains(Ansi(QStringLiteral(",5000.00,\"Алименты\""))));
 }
 
 TEST_F(Postings1CFile, OneShopTakesItsEmployeesRowsAndRowsMarkedWithIt)
 {
     QByteArray written;
     ASSERT_EQ(Export(written, 3), 0);
-    // The second employee gives only his bonus paid in shop 3: no tax
-    // withheld there, so no income-tax share; 2 % of 1,500.00 by the scale.
+    // The second employee gives only his bonus paid in shop 3 (his analytics
+    // stay his own shop's); no tax withheld there: the first employee's
+    // 3,900.00, 84 % of it 3,276.00.
     const QByteArray expected =
-        kHeader + FirstEmployeeLines(first) +
+        kHeader + FirstPension(first) + FirstEmployeeLines(first) +
         Line(QStringLiteral("\" 20\",\"  1\",\" 70\",\"   \",1500.00,\"Премия\",") + SecondTexts(second)) +
-        SecondTaxShare(second, false, "30.00") + TaxSplitAndPension("3276.00", "624.00");
+        TaxSplit("3276.00", "624.00");
     ExpectLines(written, expected);
 }
 
-TEST_F(Postings1CFile, TheRowAccountOfTheWithheldKindGivesItsSubaccountAndAnalytics)
+TEST_F(Postings1CFile, TheIncomeTaxIsWithheldFromThePayNeverChargedToCosts)
 {
-    // With the income tax's own kind on account 20, the income-tax shares of
-    // accruals on 20 take its subaccount 4 and analytics value 6.
+    // Even with the income tax's own kind on the cost account 20.4 (analytics
+    // 6), the tax rows credit their own 68.1 from 70, once: no line debits a
+    // cost account with it.
     doc.infoBase.payKindAt(6).spzCh = 20;
     doc.infoBase.payKindAt(6).spzSc = 4;
     doc.infoBase.payKindAt(6).spzAu = 6;
     QByteArray written;
     ASSERT_EQ(Export(written), 0);
-    const QList<QByteArray> lines = written.split('\n');
-    ASSERT_GT(lines.size(), 3);
-    EXPECT_EQ(lines[3] + '\n', Line(QStringLiteral("\" 20\",\"  4\",\" 68.1.1\",3900.00,\"НДФЛ 13% (006800010004)\","
-                                                   "\"301:312\",\"\",,,,,\"6:77\",\"%1\",\"3:311\",\"4\",\"\",\"\"")
-                                        .arg(QLatin1String(first))));
+    int taxLines = 0;
+    for (const QByteArray& line : written.split('\n')) {
+        if (!line.contains(Ansi(QStringLiteral("\"НДФЛ\""))))
+            continue;
+        ++taxLines;
+        EXPECT_TRUE(line.startsWith("\"zp\",\"31.03.26\",\" 70\",\"   \",\" 68\",\"  1\",")) << line.constData();
+    }
+    EXPECT_EQ(taxLines, 2);
+    EXPECT_FALSE(written.contains("\" 20\",\"  4\""));
 }
 
 TEST_F(Postings1CFile, MissingInputFilesStopTheRunBeforeAnyLine)
@@ -441,26 +442,29 @@ TEST_F(Postings1CFile, MissingInputFilesStopTheRunBeforeAnyLine)
     }
 }
 
-TEST_F(Postings1CFile, TaxWithoutScaleNumberAndStopEndTheRun)
+TEST_F(Postings1CFile, TheTaxIsTheStoredRowsWhateverItsScaleAndAStopEndsTheRun)
 {
+    // A tax table without a scale number, or without a variant of the month,
+    // changes nothing: the file posts the month's stored rows.
+    QByteArray whole;
+    ASSERT_EQ(Export(whole), 0);
     doc.refFiles.nalog[1].scaleNumber = 0;
     QByteArray written;
-    EXPECT_EQ(Export(written), -32);
-    EXPECT_EQ(written, kHeader);
-
-    // No variant of the scale holds in the month.
+    EXPECT_EQ(Export(written), 0);
+    EXPECT_EQ(written, whole);
     doc.refFiles.nalog[1].scaleNumber = 2;
     doc.refFiles.nalog[1].variants[0].first = u16((2027 - 1900) * 12 + 1);
     written.clear();
-    EXPECT_EQ(Export(written), -21);
+    EXPECT_EQ(Export(written), 0);
+    EXPECT_EQ(written, whole);
 
-    doc.refFiles.nalog[1].variants[0].first = u16((2026 - 1900) * 12 + 1);
     std::stop_source stop;
     stop.request_stop();
     written.clear();
     QBuffer buffer(&written);
     buffer.open(QIODevice::WriteOnly);
     EXPECT_EQ(ExportPostings1C(PostingsSelection{}, stop.get_token(), buffer, doc), 1);
+    EXPECT_EQ(written, kHeader);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // calculation, driven by keys: without the chart of accounts the run says
 // which file is missing and writes nothing; with the demo's chart and
 // transition tables program 1 writes the postings (windows-1251, every line
-// kind) and offers a copy of them to the print command.
+// kind: the accruals, the contributions from the costs, the tax withheld
+// from the pay, the deductions) and offers a copy of them to the print
+// command.
 #include "shell/UiTestSupport.h"
 #include "support/DemoDocument.h"
 
@@ -96,11 +98,18 @@ double AmountOf(const QByteArray& line)
     return amount.match(QString::fromLatin1(line)).captured(1).toDouble();
 }
 
-// The pay (70 credited, another account debited), the income tax (68.1)
-// and the contributions (69.x) that 1C postings carry, in roubles.
+// The pay (70 credited, another account debited), the income tax (70 to
+// 68.1) and the contributions (a cost to 69.x) that 1C postings carry, in
+// roubles.
 struct OneCTotals {
     double pay = 0, tax = 0, contributions = 0;
 };
+// A contribution's line: its fund's account (69.x) credited after the cost
+// account and sub-account debited.
+bool ContributionLine(const QList<QByteArray>& fields)
+{
+    return fields.size() > 5 && fields[4].startsWith("\" 69.") && fields[2] != "\" 70\"";
+}
 OneCTotals PostedTotals(const QList<QByteArray>& lines)
 {
     OneCTotals t;
@@ -110,7 +119,7 @@ OneCTotals PostedTotals(const QList<QByteArray>& lines)
             t.pay += AmountOf(line);
         if (line.contains("\" 70\",\"   \",\" 68\",\"  1\","))
             t.tax += AmountOf(line);
-        else if (line.contains("\" 70\",\"   \",\" 69."))
+        else if (ContributionLine(fields))
             t.contributions += AmountOf(line);
     }
     return t;
@@ -205,7 +214,7 @@ TEST_F(UiPostings1CDemo, AprilPostingsForOneC)
     EXPECT_EQ(lines.takeFirst(), QByteArray("\"30.04.11\",\"30.04.11\",\"zp\" \r"));
     EXPECT_EQ(lines.takeLast(), QByteArray());
     const auto ansi = [](const QString& text) { return kalvor::codepage::toCp1251(text); };
-    int accruals = 0, deductions = 0, contributions = 0, taxShares = 0;
+    int accruals = 0, deductions = 0, contributions = 0, contributionsFromPay = 0, taxShares = 0;
     double pay = 0, contributed = 0;
     QList<QByteArray> taxSplit;
     for (const QByteArray& line : lines) {
@@ -219,7 +228,9 @@ TEST_F(UiPostings1CDemo, AprilPostingsForOneC)
             ++accruals;
         else if (line.contains("\" 70\",\"   \",\" 68\",\"  1\","))
             taxSplit << line;
-        else if (line.contains("\" 70\",\"   \",\" 69.")) {
+        else if (line.contains("\" 70\",\"   \",\" 69."))
+            ++contributionsFromPay;
+        else if (ContributionLine(fields)) {
             ++contributions;
             contributed += AmountOf(line);
         } else if (line.contains("\" 70\",\"   \","))
@@ -229,8 +240,13 @@ TEST_F(UiPostings1CDemo, AprilPostingsForOneC)
     }
     EXPECT_GT(accruals, 10);
     EXPECT_GT(deductions, 3);
+    // The contributions are the employer's cost: debited to the cost of the
+    // pay, never withheld from the pay (70 debited).
     EXPECT_GT(contributions, 3);
-    EXPECT_GT(taxShares, 3);
+    EXPECT_EQ(contributionsFromPay, 0);
+    // The income tax is withheld from the pay, never charged to costs: no
+    // line of a tax's share.
+    EXPECT_EQ(taxShares, 0);
     // The income tax of the month in two lines: 84 % and 16 %.
     ASSERT_EQ(taxSplit.size(), 2);
     const double federal = AmountOf(taxSplit[0]), regional = AmountOf(taxSplit[1]);

@@ -25,6 +25,7 @@
 #include "shell/ui/TaskView.h"
 #include "support/CodePages.h"
 #include "support/DecliningPrompt.h"
+#include "support/TrialBalance.h"
 
 #include <gtest/gtest.h>
 
@@ -276,13 +277,15 @@ OneCLine ParseOneC(const QByteArray& line)
 
 // The 1C file's amounts by kind of line, in kopecks: the pay (70 credited)
 // and the deductions (70 debited) by their text, the income tax withheld
-// (70 to 68), the contributions (70 to 69.x) by their text, the tax shares
-// (a cost debited, the tax's account credited) by their text; and the number
-// of lines added into each.
+// (70 to 68), the contributions (a cost to 69.x) by their text, and any
+// other line (a cost debited with what is no contribution: a tax's share,
+// which the file must not hold) by its text; and the number of lines added
+// into each, and of the contribution lines debiting 70.
 struct OneCFile {
     std::map<QByteArray, double> pay, deductions, contributions, shares;
     double taxWithheld = 0;
     int lines = 0;
+    int contributionsFromPay = 0;
 };
 
 OneCFile ReadOneC(const QByteArray& file)
@@ -300,22 +303,16 @@ OneCFile ReadOneC(const QByteArray& file)
             read.pay[line.text] += kopecks;
         else if (line.accounts.value(0) == " 70" && line.accounts.value(2).startsWith(" 68"))
             read.taxWithheld += kopecks;
-        else if (line.accounts.value(0) == " 70" && line.accounts.value(2).startsWith(" 69."))
+        else if (line.accounts.value(2).startsWith(" 69.")) {
             read.contributions[line.text] += kopecks;
+            read.contributionsFromPay += line.accounts.value(0) == " 70" ? 1 : 0;
+        }
         else if (line.accounts.value(0) == " 70")
             read.deductions[line.text] += kopecks;
         else
             read.shares[line.text] += kopecks;
     }
     return read;
-}
-
-double SharesOf(const OneCFile& file, const QString& taxName)
-{
-    double total = 0;
-    for (const auto& [text, amount] : file.shares)
-        total += text.startsWith(Ansi(taxName)) ? amount : 0;
-    return total;
 }
 
 // Each line's amount is rounded to the kopeck on its own: the file's total
@@ -325,7 +322,6 @@ void ExpectKopecks(double file, double rows, int lines, const char* what)
     EXPECT_LE(std::abs(file - rows), 0.5 * std::max(lines, 1) + 1e-6) << what << ": file " << file << ", rows " << rows;
 }
 
-bool BornBefore1967(const StoredEmployee& e) { return e.born <= 1966; }
 bool BornAfter1966(const StoredEmployee& e) { return e.born > 1966; }
 
 TEST_F(UiPostingsApril, OneCPostsEachEmployeesOwnTaxesOnceAndTheMonthsRowsAlone)
@@ -350,61 +346,45 @@ TEST_F(UiPostingsApril, OneCPostsEachEmployeesOwnTaxesOnceAndTheMonthsRowsAlone)
         const OneCFile file = ReadOneC(Read(doc->TypWorkFile()));
         const std::map<int, double> rows = StoredRows(number);
         const auto rowsOf = [&](int code) { return rows.count(code) != 0 ? rows.at(code) : 0.0; };
-        const auto bornBefore = StoredRows(number, BornBefore1967), bornAfter = StoredRows(number, BornAfter1966);
-        const auto residents = StoredRows(number, [](const StoredEmployee& e) { return !e.foreign; });
-        const auto others = StoredRows(number, [](const StoredEmployee& e) { return e.foreign; });
-        const auto of = [](const std::map<int, double>& byCode, int code) {
-            return byCode.count(code) != 0 ? byCode.at(code) : 0.0;
-        };
         const int n = file.lines;
 
         double pay = 0;
         for (const auto& [text, amount] : file.pay) pay += amount;
         ExpectKopecks(pay, Sum(rows, Accrual), 0, "pay");
+        // The tax withheld, once, from the pay: 70 debited, 68 credited.
         ExpectKopecks(file.taxWithheld, rowsOf(kalvor::kCodeIncomeTax), n, "tax withheld");
-        // The deductions exported to accounting (bit 8 of the kind's flags),
-        // the tax and the contributions apart: each under its kind's text.
+        // Every deduction, advance and payout that reduces the pay, the tax
+        // apart: each under its kind's text.
         double deductions = 0, deducted = 0;
         for (const auto& [text, amount] : file.deductions) deductions += amount;
-        for (const auto& [code, amount] : rows) {
-            const ib::PayKind* kind = kalvor::PayKindOf(*doc, code);
-            if (code >= 700 && code != kalvor::kCodeIncomeTax && !kalvor::IsContributionCode(code) && kind != nullptr &&
-                (kind->flags & 0x100) != 0)
+        for (const auto& [code, amount] : rows)
+            if (kalvor::testsupport::DeductedFromPay(code) && code != kalvor::kCodeIncomeTax)
                 deducted += amount;
-        }
         if (number == 0) {
             EXPECT_GT(deducted, 0);
         }
         ExpectKopecks(deductions, deducted, 0, "deductions");
+        // Each contribution: its rows, debited to the cost of the pay it is
+        // charged on, never to 70.
+        EXPECT_EQ(file.contributionsFromPay, 0);
         for (int code = 990; code <= 995; ++code) {
             const QByteArray text = KindText(code, 20);
             const double posted = file.contributions.count(text) != 0 ? file.contributions.at(text) : 0.0;
             ExpectKopecks(posted, rowsOf(code), 0, text.constData());
         }
-        // The tax shares: the income tax by each one's own table, the
-        // pension by each one's age group, no part of the pension beside it.
-        ExpectKopecks(SharesOf(file, QStringLiteral("Налог на доходы физических лиц 13%")), of(residents, 902), n,
-                      "13 %");
-        ExpectKopecks(SharesOf(file, QStringLiteral("НДФЛ с доходов нерезидентов 30%")), of(others, 902), n, "30 %");
-        for (const char* other : {"НДФЛ 35%", "НДФЛ 9%", "Страховая часть", "Накопительная часть"})
-            EXPECT_EQ(SharesOf(file, QString::fromUtf8(other)), 0) << other;
-        ExpectKopecks(SharesOf(file, QStringLiteral("Пенсионный фонд, лица 1966 г.р. и старше")), of(bornBefore, 990), n,
-                      "pension, older");
-        ExpectKopecks(SharesOf(file, QStringLiteral("Пенсионный фонд, лица 1967 г.р. и моложе")), of(bornAfter, 990), n,
-                      "pension, younger");
-        ExpectKopecks(SharesOf(file, QStringLiteral("Фонд социального страхования")), rowsOf(992), n, "social");
-        ExpectKopecks(SharesOf(file, QStringLiteral("Федеральный фонд ОМС")), rowsOf(994), n, "federal medical");
-        ExpectKopecks(SharesOf(file, QStringLiteral("Территориальный фонд ОМС")), rowsOf(993), n, "territorial");
-        ExpectKopecks(SharesOf(file, QStringLiteral("Страхование от несчастных случаев")), rowsOf(995), n, "accidents");
+        // No tax is charged to costs beside the contributions (the income
+        // tax is withheld from the employee, never a cost): no other line.
+        EXPECT_TRUE(file.shares.empty()) << file.shares.begin()->first.constData();
         if (number == kWithLaterRow) {
+            const auto contribution = [&](int code) {
+                const QByteArray text = KindText(code, 20);
+                return file.contributions.count(text) != 0 ? file.contributions.at(text) : 0.0;
+            };
             ExpectByHand({{"pay", pay, kBystrova.pay},
                           {"tax withheld", file.taxWithheld, kBystrova.tax},
-                          {"13 %", SharesOf(file, QStringLiteral("Налог на доходы физических лиц 13%")), kBystrova.tax},
-                          {"pension, older", SharesOf(file, QStringLiteral("Пенсионный фонд, лица 1966 г.р. и старше")),
-                           kBystrova.pension},
-                          {"social", SharesOf(file, QStringLiteral("Фонд социального страхования")), kBystrova.social},
-                          {"accidents", SharesOf(file, QStringLiteral("Страхование от несчастных случаев")),
-                           kBystrova.accidents}});
+                          {"pension", contribution(990), kBystrova.pension},
+                          {"social", contribution(992), kBystrova.social},
+                          {"accidents", contribution(995), kBystrova.accidents}});
         }
     }
 }
@@ -455,8 +435,8 @@ TEST_F(UiPostingsApril, BestPostsTheMonthsRowsOfTheEmployeesSelected)
         };
         // The pay: every accrual of the month.
         EXPECT_DOUBLE_EQ(posted(Ansi(QStringLiteral("ШПЗ"))), Sum(rows, Accrual));
-        // Each contribution: its rows, each line rounded to whole roubles;
-        // the parts of the pension within its total, never beside it.
+        // Each contribution: its rows to the kopeck; the parts of the
+        // pension within its total, never beside it.
         const std::pair<const char*, int> contributions[] = {{"Пенсионный фонд РФ", 990},
                                                              {"Фонд социального страхования", 992},
                                                              {"Федеральный фонд ОМС", 994},
@@ -465,19 +445,18 @@ TEST_F(UiPostingsApril, BestPostsTheMonthsRowsOfTheEmployeesSelected)
         for (const auto& [name, code] : contributions) {
             const QByteArray text = Ansi(QString::fromUtf8(name)).left(20);
             const double expected = rows.count(code) != 0 ? rows.at(code) : 0.0;
-            EXPECT_LE(std::abs(posted(text) - expected), 50.0 * lines(text)) << name;
+            EXPECT_EQ(posted(text), expected) << name;
             EXPECT_GT(lines(text), 0) << name;
         }
         EXPECT_EQ(lines(Ansi(QStringLiteral("Страховая часть"))), 0);
         EXPECT_EQ(lines(Ansi(QStringLiteral("Накопительная часть"))), 0);
-        // Each deduction exported to accounting: its rows of the month; the
+        // Each deduction that reduces the pay: its rows of the month; the
         // income tax among them.
         EXPECT_GT(rows.count(kalvor::kCodeIncomeTax), 0u);
         for (const auto& [code, amount] : rows) {
-            const ib::PayKind* kind = kalvor::PayKindOf(*doc, code);
-            if (code < 700 || kalvor::IsContributionCode(code) || kind == nullptr || (kind->flags & 0x300) == 0)
-                continue;
-            EXPECT_DOUBLE_EQ(posted(KindText(code, 20)), amount) << code;
+            if (kalvor::testsupport::DeductedFromPay(code)) {
+                EXPECT_DOUBLE_EQ(posted(KindText(code, 20)), amount) << code;
+            }
         }
         // 104's debt of May is no deduction of April.
         if (rows.count(915) == 0) {
@@ -485,10 +464,12 @@ TEST_F(UiPostingsApril, BestPostsTheMonthsRowsOfTheEmployeesSelected)
         }
         if (number != 0) {
             EXPECT_LT(posted(Ansi(QStringLiteral("ШПЗ"))), Sum(StoredRows(0), Accrual)); // hers alone, not the firm's
-            // Whole roubles each line, one line each: her figures are whole.
+            // To the kopeck: the social insurance's 130.50 too.
             ExpectByHand({{"pay", posted(Ansi(QStringLiteral("ШПЗ"))), kBystrova.pay},
                           {"tax", posted(KindText(kalvor::kCodeIncomeTax, 20)), kBystrova.tax},
                           {"pension", posted(Ansi(QStringLiteral("Пенсионный фонд РФ"))), kBystrova.pension},
+                          {"social", posted(Ansi(QStringLiteral("Фонд социального страхования")).left(20)),
+                           kBystrova.social},
                           {"territorial", posted(Ansi(QStringLiteral("Территориальный фонд ОМС")).left(20)),
                            kBystrova.territorialMedical},
                           {"accidents", posted(Ansi(QStringLiteral("Страхование от несчастных")).left(20)),

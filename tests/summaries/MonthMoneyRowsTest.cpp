@@ -103,6 +103,29 @@ TEST(MonthMoneyRows, EachAmountOnceWhateverTheMonthsState)
           {7, 902, 650'000, RowOrigin::Tax},
           {60, 912, 576'375, RowOrigin::WritShortfall}},
          {{1, 3'000'000}, {4, 2'000'010}, {915, 390'000}, {905, 240'000}, {902, 650'000}}},
+        // April's run was undone (its rows taken away, the month to be
+        // computed again) but the standing deductions' debt of 7,833.00 it
+        // recorded for May still waits among the rows of later months: it is
+        // May's, none of April's money.
+        {"not computed, a standing debt recorded for the next month waits: none of the month's money",
+         2,
+         {{0, 4, 2'000'010}, {1, 905, 120'000}, {60, 915, 783'300, RowOrigin::StandingDebt}},
+         {{4, 2'000'010}, {905, 120'000}}},
+        // March's standing deductions left 7,833.00 unpaid (915) and the month
+        // change brought it in among April's entered rows: before April is
+        // computed it is the month's deduction as entered, once the run
+        // computed it the run's own row holds it again.
+        {"not computed, a standing debt brought in: the month's deduction as entered",
+         2,
+         {{0, 4, 2'000'010}, {1, 915, 783'300, RowOrigin::StandingDebt}},
+         {{4, 2'000'010}, {915, 783'300}}},
+        {"computed, a standing debt brought in: the run's row, the entered one left out",
+         2,
+         {{0, 4, 2'000'010},
+          {1, 915, 783'300, RowOrigin::StandingDebt},
+          {2, 4, 2'000'010, RowOrigin::Entered},
+          {3, 915, 783'300, RowOrigin::Entered}},
+         {{4, 2'000'010}, {915, 783'300}}},
     };
     for (const MoneyCase& c : cases) {
         SCOPED_TRACE(c.name);

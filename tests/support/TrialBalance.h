@@ -11,7 +11,11 @@
 #include "payroll/PayKinds.h"
 #include "payroll/PayrollDocument.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -80,9 +84,11 @@ struct MonthFigures {
         for (const auto& [code, amount] : contributions) total += amount;
         return total;
     }
-    // The rows of the employees whose contributions fall on more than one
-    // cost account: each of their shares may be a half kopeck off the
-    // unrounded figure.
+    // How far a cost's debit may be from the unrounded figure: each share of
+    // a contribution over more than one cost account is rounded to the
+    // kopeck (a share at most one kopeck off, the shares of a row adding up
+    // to it): one kopeck for each accrual and contribution row of those
+    // employees.
     int sharedContributions = 0;
 };
 
@@ -115,7 +121,9 @@ MonthFigures ComputedMonthFigures(PayrollDoc& doc, Takes takes)
         infobase::LoadProizvZarpByMass(base, entry.slot, 2, infobase::kResultRowsTable);
         std::map<TrialAccount, double> accruals, wagesFund;
         std::int64_t net = 0, contributed = 0;
-        for (const infobase::AccrualRow& row : base.current.rows) {
+        int contributionRows = 0, accrualRows = 0;
+        // The month's rows: those behind them wait for later months.
+        for (const infobase::AccrualRow& row : infobase::MonthRowsOf(base.current)) {
             const std::int64_t kopecks = std::llround(row.sum);
             if (kopecks == 0)
                 continue;
@@ -124,6 +132,7 @@ MonthFigures ComputedMonthFigures(PayrollDoc& doc, Takes takes)
                 figures.accrued += kopecks;
                 net += kopecks;
                 accruals[cost] += double(kopecks);
+                ++accrualRows;
                 const infobase::PayKind* kind = PayKindOf(doc, row.kod);
                 if (kind != nullptr && kind->fond == 1)
                     wagesFund[cost] += double(kopecks);
@@ -135,6 +144,7 @@ MonthFigures ComputedMonthFigures(PayrollDoc& doc, Takes takes)
             } else if (IsContributionCode(row.kod)) {
                 figures.contributions[row.kod] += kopecks;
                 contributed += kopecks;
+                ++contributionRows;
             }
         }
         figures.toPay += net;
@@ -148,7 +158,7 @@ MonthFigures ComputedMonthFigures(PayrollDoc& doc, Takes takes)
             if (whole != 0)
                 figures.costDebit[cost] += double(contributed) * amount / whole;
         if (shareBy.size() > 1)
-            figures.sharedContributions += 5 * int(shareBy.size()); // up to five contribution rows
+            figures.sharedContributions += contributionRows * accrualRows;
     }
     return figures;
 }
@@ -156,6 +166,52 @@ MonthFigures ComputedMonthFigures(PayrollDoc& doc, Takes takes)
 inline MonthFigures ComputedMonthFigures(PayrollDoc& doc)
 {
     return ComputedMonthFigures(doc, [](int) { return true; });
+}
+
+// How a format shows an account and sub-account of the base (one that
+// joins them reads them back otherwise).
+using AccountReading = std::function<TrialAccount(TrialAccount)>;
+inline TrialAccount AsStored(TrialAccount account) { return account; }
+
+// The trial balance against the month's figures: 68.1 credited with the tax
+// withheld, each fund's sub-account of 69 (`funds`: the contribution codes
+// and their accounts in the books) with its contributions, 70 credited with
+// the accruals and debited with the tax and deductions (its balance what
+// the employees are owed, a debt counted below zero), each cost account
+// debited with its accruals and the contributions on them and never
+// credited.
+inline void ExpectMonthInTrialBalance(const TrialBalance& balance, const MonthFigures& month,
+                                      const std::map<int, TrialAccount>& funds,
+                                      const AccountReading& shown = AsStored)
+{
+    EXPECT_GT(month.taxWithheld, 0);
+    EXPECT_EQ(balance.Of(68, 1).credit, month.taxWithheld) << "68.1 credit: the tax withheld";
+    std::map<TrialAccount, std::int64_t> byFund;
+    for (const auto& [code, amount] : month.contributions) {
+        const auto fund = funds.find(code);
+        ASSERT_NE(fund, funds.end()) << "no account for contribution " << code;
+        byFund[shown(fund->second)] += amount;
+    }
+    for (const auto& [fund, amount] : byFund) {
+        EXPECT_EQ(balance.Of(fund.first, fund.second).credit, amount) << fund.first << "." << fund.second;
+        EXPECT_EQ(balance.Of(fund.first, fund.second).debit, 0) << fund.first << "." << fund.second;
+    }
+    EXPECT_EQ(balance.OfAccount(69).credit, month.contributionTotal()) << "69 credit: the contributions";
+    const Turnover pay = balance.OfAccount(70);
+    EXPECT_EQ(pay.credit, month.accrued) << "70 credit: the accruals";
+    EXPECT_EQ(pay.debit, month.deducted) << "70 debit: the tax, deductions, advances and payouts";
+    EXPECT_EQ(pay.balance(), month.toPay) << "70 balance: what every employee is to be paid";
+    std::map<TrialAccount, double> costs;
+    for (const auto& [cost, amount] : month.costDebit) costs[shown(cost)] += amount;
+    std::int64_t debited = 0;
+    for (const auto& [cost, amount] : costs) {
+        const Turnover turnover = balance.Of(cost.first, cost.second);
+        EXPECT_LE(std::abs(double(turnover.debit) - amount), month.sharedContributions + 0.5)
+            << "cost " << cost.first << "." << cost.second << " debit " << turnover.debit << ", rows " << amount;
+        EXPECT_EQ(turnover.credit, 0) << "cost " << cost.first << "." << cost.second << " credited";
+        debited += turnover.debit;
+    }
+    EXPECT_EQ(debited, month.accrued + month.contributionTotal()) << "the costs: the accruals and contributions";
 }
 
 } // namespace kalvor::testsupport

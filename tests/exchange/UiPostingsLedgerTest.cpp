@@ -1,0 +1,184 @@
+// The 1C and BEST posting files made from the export view, driven by keys,
+// on the demo base's April 2011 and June 2011 (April, May and June computed
+// in turn, each month changed to the next: June holds the debts carried
+// from May and a writ's arrears), each read back as its accounting program
+// reads it into a trial balance, account by account against the month's
+// stored rows added up here. Beside it: the posting file's bytes are those
+// of its code page whichever button the print dialog that follows is left
+// with.
+#include "shell/UiTestSupport.h"
+#include "support/DemoDocument.h"
+
+#include "exchange/PostingsExport.h"
+#include "exchange/ui/CEFuncProvodExportView.h"
+#include "infobase/InfoBaseDb.h"
+#include "payroll/MonthChange.h"
+#include "payroll/PayKinds.h"
+#include "platform/CodePage.h"
+#include "platform/DocumentOpener.h"
+#include "shell/ui/CKalvorDoc.h"
+#include "support/CodePages.h"
+#include "support/DecliningPrompt.h"
+#include "support/MonthRun.h"
+#include "support/PostingFileReaders.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#ifdef KALVOR_DATA_DIR
+
+namespace ib = kalvor::infobase;
+
+using kalvor::testsupport::Ansi;
+using kalvor::testsupport::DecliningPrompt;
+using kalvor::testsupport::TrialAccount;
+
+namespace {
+
+constexpr int kProgramBest = 0, kProgram1C = 1;
+
+// The demo's funds in its books: 990 the pension fund 69.2, 992 the social
+// insurance 69.1, 993 and 994 the medical funds 69.3, 995 the accident
+// insurance 69.11.
+const std::map<int, TrialAccount> kDemoFunds = {
+    {990, {69, 2}}, {992, {69, 1}}, {993, {69, 3}}, {994, {69, 3}}, {995, {69, 11}}};
+
+// The person at the print dialog who presses OK with the command offered.
+struct AcceptingPrompt : kalvor::print::PrintCommandPrompt {
+    std::optional<QString> ConfirmCommand(const QString& reportPath, const QString&) override
+    {
+        offered << reportPath;
+        return QStringLiteral("true");
+    }
+    QStringList offered;
+};
+
+class UiPostingsLedger : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        kalvor::platform::DocumentOpener::SetCommand(QStringLiteral("true"));
+        folder = dir.path() + QLatin1Char('/');
+        doc = std::make_unique<CKalvorDoc>();
+        ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::OpenDemoDocument(*doc, folder));
+        for (const char* name : {"plan_1c.txt", "pereh_1c.txt"})
+            ASSERT_TRUE(
+                QFile::copy(QStringLiteral(KALVOR_DATA_DIR "/") + QLatin1String(name), folder + QLatin1String(name)));
+        ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::ComputeAndStoreMonth(*doc));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        ib::CloseBase(doc->infoBase);
+    }
+    // May and June after April: each month changed to the next, opened again
+    // and computed.
+    void ComputeMayAndJune()
+    {
+        for (const int month : {5, 6}) {
+            ASSERT_EQ(kalvor::MoveEmployeesToNextMonth(2011 * 16 + month, {}, *doc), 1);
+            ib::CloseBase(doc->infoBase);
+            doc = std::make_unique<CKalvorDoc>();
+            ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::OpenDemoBase(*doc, folder));
+            ASSERT_EQ(doc->infoBase.config.reportingMonth(), month);
+            ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::ComputeAndStoreMonth(*doc));
+        }
+    }
+    // Types the program into the export view, presses Enter there and waits
+    // for the run; the work file it wrote.
+    QByteArray Export(int program, kalvor::print::PrintCommandPrompt& prompt)
+    {
+        view = std::make_unique<CEFuncProvodExportView>(doc.get());
+        view->SetPrintPrompt(&prompt);
+        view->resize(760, 600);
+        view->OnInitialUpdate();
+        EXPECT_TRUE(ShowActive(view.get()));
+        auto* field = view->controlAs<QLineEdit>(CEFuncProvodExportView::IdProgramField);
+        TypeText(field, QString::number(program));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(WaitFor([&] { return !view->Running() && view->control(IdStartButton)->isEnabled(); }, 60'000));
+        Settle();
+        EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('|').toStdString();
+        QFile work(doc->TypWorkFile());
+        return work.open(QIODevice::ReadOnly) ? work.readAll() : QByteArray("<missing>");
+    }
+    void ExpectMonthOf1C(const QByteArray& file, const QByteArray& lastDay)
+    {
+        EXPECT_TRUE(file.startsWith('"' + lastDay + "\",\"" + lastDay + "\",\"zp\" \r\n"));
+        EXPECT_FALSE(file.contains(folder.toUtf8()));
+        int unread = 0;
+        const auto balance = kalvor::testsupport::Read1CPostings(file, &unread);
+        EXPECT_EQ(unread, 0);
+        kalvor::testsupport::ExpectMonthInTrialBalance(balance, kalvor::testsupport::ComputedMonthFigures(*doc),
+                                                       kDemoFunds);
+    }
+    void ExpectMonthOfBest(const QByteArray& file, const QByteArray& lastDay)
+    {
+        EXPECT_EQ(file.mid(19, 8), lastDay);
+        EXPECT_FALSE(file.contains(folder.toUtf8()));
+        int unread = 0;
+        const auto balance = kalvor::testsupport::ReadBestPostings(file, &unread);
+        EXPECT_EQ(unread, 0);
+        // BEST's account field joins the account and its sub-account ("6911"
+        // is 69.11): the rows' accounts are compared as it shows them.
+        kalvor::testsupport::ExpectMonthInTrialBalance(balance, kalvor::testsupport::ComputedMonthFigures(*doc),
+                                                       kDemoFunds, kalvor::testsupport::BestAccountKey);
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    std::unique_ptr<CKalvorDoc> doc;
+    std::unique_ptr<CEFuncProvodExportView> view;
+    DecliningPrompt declining;
+    MessageRecorder recorder;
+};
+
+// April: 104's damage (907) credits 73.2; every row once (the tax on 68.1
+// once, the contributions from the costs, never from 70).
+TEST_F(UiPostingsLedger, AprilOneCAndBestAreTheMonthsLedger)
+{
+    ExpectMonthOf1C(Export(kProgram1C, declining), "30.04.11");
+    ExpectMonthOfBest(Export(kProgramBest, declining), "20110430");
+}
+
+// June, with the debts carried from May (915) and a writ's arrears: the
+// carried debt is withheld from the pay (70 debited) and never credits a
+// cost account (ExpectMonthInTrialBalance: no cost account credited).
+TEST_F(UiPostingsLedger, JuneWithCarriedDebtsOneCAndBestAreTheMonthsLedger)
+{
+    ASSERT_NO_FATAL_FAILURE(ComputeMayAndJune());
+    const auto june = kalvor::testsupport::ComputedMonthFigures(*doc);
+    EXPECT_GT(june.toPay, 0);
+    ExpectMonthOf1C(Export(kProgram1C, declining), "30.06.11");
+    ExpectMonthOfBest(Export(kProgramBest, declining), "20110630");
+}
+
+// The print dialog after the export prints a copy: OK there (which prints it
+// in the printer's code page) and Отмена leave the posting file the same
+// windows-1251 bytes.
+TEST_F(UiPostingsLedger, ThePostingFileKeepsItsCodePageWhicheverButtonIsPressed)
+{
+    for (const int program : {kProgram1C, kProgramBest}) {
+        SCOPED_TRACE(program);
+        const QByteArray cancelled = Export(program, declining);
+        AcceptingPrompt accepting;
+        const QByteArray printed = Export(program, accepting);
+        EXPECT_EQ(accepting.offered.size(), 1);
+        EXPECT_EQ(printed, cancelled);
+        // The text of the pay in windows-1251: the salary's name (kind 4) in
+        // 1С, "ШПЗ" in BEST.
+        const ib::PayKind* salary = kalvor::PayKindOf(*doc, 4);
+        ASSERT_NE(salary, nullptr);
+        EXPECT_TRUE(printed.contains(program == kProgramBest ? Ansi(QStringLiteral("ШПЗ")) : Ansi(salary->name.left(5))));
+    }
+}
+
+} // namespace
+
+#endif
