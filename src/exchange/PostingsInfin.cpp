@@ -307,11 +307,6 @@ QString InfinRun::Unposted() const
     return lines.join(QLatin1Char('\n'));
 }
 
-summaries::LedgerFilter InfinFilterOf(const PostingsSelection& selection)
-{
-    return {selection.shop, selection.brigade, selection.profession, selection.personnelNumber, false};
-}
-
 // A month other than the reporting one is refused by name: its rows are kept
 // in the archive without the accounts of their costs.
 void RefuseAnotherMonth(const PayrollDoc& doc)
@@ -372,7 +367,7 @@ int ExportPostingsInfin(std::stop_token stop, PayrollDoc& doc, const PostingsSel
     RefuseAnotherMonth(doc);
     InfinRun run(doc);
     const bool finished = summaries::ForEachEmployeeLedger(
-        doc, InfinFilterOf(selection), summaries::kPaySettlement, stop,
+        doc, LedgerFilterOf(selection), summaries::kPaySettlement, stop,
         [&](const summaries::LedgerEmployee&, std::vector<LedgerPosting> postings) {
             for (const LedgerPosting& posting : postings)
                 run.Add(posting);

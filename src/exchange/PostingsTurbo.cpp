@@ -161,11 +161,6 @@ TurboFiles TurboWriter::Write(const std::map<RecordKey, std::int64_t>& records)
     return m_files;
 }
 
-summaries::LedgerFilter LedgerFilterOf(const PostingsSelection& selection)
-{
-    return {selection.shop, selection.brigade, selection.profession, selection.personnelNumber, false};
-}
-
 // The journal's records of the month's account: each posting under its
 // credit and debit, with the analytics of the account that is not the pay's
 // (the cost's for a contribution).
