@@ -712,8 +712,8 @@ TEST_F(UiPostingsApril, EveryProgramTakesTheBrigadeAndTheProfessionTyped)
     // Of each, the value typed: the one most employees share (not 0), some of
     // the firm, not all, or the one given. The shop is the administration
     // (1): none of its people has a row of another shop, nor anyone else a row
-    // of it, so its money is the same whether a program takes the employees
-    // of the shop (ИНФИН, Турбо-бухгалтер) or the rows of it (BEST, 1С).
+    // of it, so its money is the same whether one takes the employees of the
+    // shop or the rows of it (as every program does, through the ledger).
     struct Filter {
         int field;
         int (*of)(const StoredEmployee&);
@@ -763,21 +763,21 @@ TEST_F(UiPostingsApril, EveryProgramTakesTheBrigadeAndTheProfessionTyped)
                 ExpectKopecks(posted, pay, 0, "1C pay");
             } else if (program == 2) {
                 const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
-                ExpectKopecks(file.byAccounts.count("7000;6804") != 0 ? file.byAccounts.at("7000;6804") : 0.0, tax, 1,
+                // Withheld from 70 to the tax's account of the books, 68.1.
+                ExpectKopecks(file.byAccounts.count("7000;6801") != 0 ? file.byAccounts.at("7000;6801") : 0.0, tax, 0,
                               "ИНФИН tax");
             } else {
                 double accruals = 0;
-                int lines = 0;
                 QList<QByteArray> journal =
                     Read(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur"))).split('\n');
                 journal.removeFirst(); // the date
                 for (const QByteArray& line : journal) {
                     if (line.trimmed().isEmpty() || line.mid(18, 8) != "      70")
                         continue;
-                    ++lines;
                     accruals += std::round(line.mid(2, 16).trimmed().toDouble() * 100);
                 }
-                ExpectKopecks(accruals, Sum(rows, [](int code) { return code < 700; }), lines, "Турбо pay");
+                // To the kopeck; the unpaid days (600) are no pay.
+                ExpectKopecks(accruals, pay, 0, "Турбо pay");
             }
         }
         Type(field, QString());
