@@ -87,7 +87,7 @@ const std::vector<SectionTwoKind> kSectionTwo = {
     {{919},            0, "Проф взносы;"},
 };
 // clang-format on
-constexpr int kProfitKinds = 8, kKindFundSickPay = 8, kKindFundBenefits = 9;
+constexpr int kProfitKinds = 8, kKindFundBenefits = 9;
 // The lines of section 2 after its kinds: each other deduction by its code.
 constexpr int kDeductionLines = 1000;
 
@@ -210,6 +210,10 @@ void InfinRun::Unplaced(const LedgerPosting& posting, const QString& why)
 
 void InfinRun::Add(const LedgerPosting& posting)
 {
+    if (posting.entry == LedgerEntry::Contribution && !IsContributionCode(posting.code)) {
+        Unplaced(posting, QStringLiteral("Код %1 не выгружен: в формате ИНФИН нет строки для него").arg(posting.code));
+        return;
+    }
     if (posting.entry == LedgerEntry::Contribution && ContributionWithoutLine(posting.code, m_doc)) {
         const QString name = m_doc.refFiles.sbor[std::size_t(BookPlaceOf(posting.code, m_doc))].name.trimmed();
         Unplaced(posting, QStringLiteral("Код %1 (%2) не выгружен: в формате ИНФИН нет строки для него")
@@ -230,7 +234,7 @@ void InfinRun::Add(const LedgerPosting& posting)
         return;
     }
     if (posting.entry == LedgerEntry::Contribution) {
-        key.kind = kContributionKinds[posting.code - kFirstContributionCode];
+        key.kind = kContributionKinds[std::size_t(posting.code - kFirstContributionCode)];
     } else {
         const int sectionTwo = SectionTwoKindOf(posting.code);
         if (sectionTwo >= 0) {
