@@ -178,38 +178,20 @@ protected:
         return kalvor::testsupport::ComputedMonthFigures(
             *doc, [&](int tabN) { return personnelNumber == 0 || tabN == personnelNumber; });
     }
-    // The account of a contribution code in the base's books (its pay kind).
-    TrialAccount BookAccount(int code) const
+    // The funds of the contribution codes in the base's books (their pay kinds).
+    std::map<int, TrialAccount> BookFunds() const
     {
-        const ib::PayKind* kind = kalvor::PayKindOf(*doc, code);
-        return kind != nullptr ? TrialAccount{kind->spzCh, kind->spzSc} : TrialAccount{};
+        std::map<int, TrialAccount> funds;
+        for (int code = kalvor::kFirstContributionCode; code <= kalvor::kLastContributionCode; ++code)
+            if (const ib::PayKind* kind = kalvor::PayKindOf(*doc, code))
+                funds[code] = {kind->spzCh, kind->spzSc};
+        return funds;
     }
-    // The trial balance against the month's figures. A cost account's debit
-    // may lie a half kopeck off the unrounded share for each contribution
-    // shared over more than one account.
     void ExpectTheMonth(const TrialBalance& balance, const MonthFigures& month,
-                        TrialAccount (*shown)(const TrialAccount&) = [](const TrialAccount& a) { return a; })
+                        const kalvor::testsupport::AccountReading& shown = kalvor::testsupport::AsStored)
     {
-        EXPECT_EQ(balance.OfAccount(68).credit, month.taxWithheld) << "68: the tax withheld";
-        EXPECT_EQ(balance.OfAccount(68).debit, 0);
-        std::map<TrialAccount, std::int64_t> funds;
-        for (const auto& [code, amount] : month.contributions) funds[shown(BookAccount(code))] += amount;
-        ASSERT_FALSE(funds.empty());
-        for (const auto& [account, amount] : funds)
-            EXPECT_EQ(balance.Of(account.first, account.second).credit, amount)
-                << "69." << account.second << ": its fund's contributions";
-        EXPECT_EQ(balance.OfAccount(69).credit, month.contributionTotal());
-        EXPECT_EQ(balance.OfAccount(70).credit, month.accrued) << "70 credit: the accruals";
-        EXPECT_EQ(balance.OfAccount(70).debit, month.deducted) << "70 debit: the tax and the deductions";
-        EXPECT_EQ(balance.OfAccount(70).balance(), month.toPay) << "70: the pay to be paid";
-        std::map<TrialAccount, double> costs;
-        for (const auto& [account, amount] : month.costDebit) costs[shown(account)] += amount;
-        for (const auto& [account, amount] : costs)
-            EXPECT_LE(std::abs(double(balance.Of(account.first, account.second).debit) - amount),
-                      0.5 * month.sharedContributions + 1e-6)
-                << account.first << '.' << account.second << ": its accruals and contributions";
+        kalvor::testsupport::ExpectMonthInTrialBalance(balance, month, BookFunds(), shown);
     }
-
     // 104 Быстрова's April by hand: half a rate of a salary of 9,000.00 pays
     // 4,500.00, on her cost account 26.1; the income tax 13 % of (4,500.00 -
     // the standard deduction of 400.00) = 533.00; born in 1957, her
