@@ -2,7 +2,6 @@
 
 #include "infobase/PayKindCodes.h"
 #include "payroll/Contributions.h"
-#include "payroll/IncomeTax.h"
 #include "platform/CodePage.h"
 #include "summaries/SummaryHelpers.h"
 
@@ -67,37 +66,6 @@ int EmployeeContributionTable(int index, const infobase::EmployeeHead& head, int
         return table;
     const int group = ContributionAgeGroup(head, year);
     return group < 0 ? group : table + group;
-}
-
-std::vector<bool> EmployeeTaxTables(const infobase::EmployeeHead& head, int year, const PayrollDoc& doc)
-{
-    const int count = doc.refFiles.taxTableCount();
-    std::vector<bool> charged(std::size_t(count + 1), true);
-    charged[0] = false;
-    const auto leaveOut = [&](int table) {
-        if (table >= 1 && table <= count)
-            charged[std::size_t(table)] = false;
-    };
-    for (int table = 1; table <= count; ++table)
-        if (doc.refFiles.taxTableAt(table).taxRowCode == kCodeIncomeTax)
-            leaveOut(table);
-    for (int k = 0; k < KindCount(doc); ++k) {
-        const int table = KindAt(k, doc).table;
-        leaveOut(table);
-        // The tables of the other age groups of the year: one from 2005, two before.
-        const int groups = year >= 2005 ? 1 : 2;
-        if (TakesAgeGroup(k, doc))
-            for (int group = 1; group <= groups; ++group) leaveOut(table + group);
-    }
-    const int own = EmployeeIncomeTaxTable(head);
-    if (own >= 1 && own <= count)
-        charged[std::size_t(own)] = true;
-    for (int k = 0; k < KindCount(doc); ++k) {
-        const int table = EmployeeContributionTable(k, head, year, doc);
-        if (table >= 1 && table <= count && !IsPartOfContributionTotal(k, doc))
-            charged[std::size_t(table)] = true;
-    }
-    return charged;
 }
 
 } // namespace kalvor::exchange

@@ -1,11 +1,9 @@
 #pragma once
-// Which of the books' taxes and contributions are one employee's own money:
-// the tax table of his income tax, the contribution tables of his age group,
-// and the contribution kinds that are parts of another kind's total (posted
-// within that total, never again beside it).
+// Which of the books' contributions are one employee's own: the
+// contribution tables of his age group, and the contribution kinds that are
+// parts of another kind's total (posted within that total, never again
+// beside it).
 #include "payroll/PayrollDocument.h"
-
-#include <vector>
 
 namespace kalvor::exchange {
 
@@ -23,13 +21,5 @@ bool IsPartOfContributionTotal(int index, const PayrollDoc& doc);
 // when the kind has no table; the negative code of ContributionAgeGroup when
 // his group cannot be told.
 int EmployeeContributionTable(int index, const infobase::EmployeeHead& head, int year, const PayrollDoc& doc);
-
-// The tax tables that charge the employee in the year, by table number (place
-// 0 unused): of the tables whose rows are the income tax (902) his own
-// (EmployeeIncomeTaxTable); of the tables the contribution kinds name (their
-// age groups' included) the one of each kind that is no part of another's
-// total; every other table. A failing age group leaves the contribution
-// tables out.
-std::vector<bool> EmployeeTaxTables(const infobase::EmployeeHead& head, int year, const PayrollDoc& doc);
 
 } // namespace kalvor::exchange

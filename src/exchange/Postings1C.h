@@ -123,7 +123,7 @@ struct Postings1CSetup {
     int settingsAccount = 70;
     int settingsSubaccount = 0;
     bool joinAccruals = false; // accruals of one key path in one line "Зарплата"
-    const PayrollDoc* doc = nullptr; // pay kinds and the tax names
+    const PayrollDoc* doc = nullptr; // the pay kinds' names
 };
 
 // Accruals written under one code when the export joins them.

@@ -7,7 +7,10 @@
 #include "payroll/Settlement.h"
 #include "summaries/MonthMoneyRows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <span>
 
 namespace kalvor::summaries {
@@ -200,15 +203,15 @@ LedgerEmployee EmployeeOf(const infobase::CInfoBase& base, const infobase::Emplo
             {own[0] & kAccountMask, own[1] & kAccountMask, own[2] & kAccountMask}};
 }
 
+// Whether the filter takes the employee; the shop is a row's, so every
+// employee's rows are read and those of other shops left out.
 bool Takes(const LedgerFilter& filter, const infobase::CInfoBase& base, const infobase::EmployeeListEntry& entry)
 {
     if (filter.markedOnly && !entry.marked())
         return false;
     if (filter.personnelNumber != 0 && entry.tabN() != filter.personnelNumber)
         return false;
-    const infobase::EmployeeAttributes& attributes = base.attributesOf(entry.slot);
-    return (filter.brigade == 0 || attributes.brig == filter.brigade) &&
-           (filter.profession == 0 || attributes.prof == filter.profession);
+    return base.EmployeeInGroup(entry.slot, 0, filter.brigade, filter.profession);
 }
 
 } // namespace
@@ -228,7 +231,7 @@ bool ForEachEmployeeLedger(PayrollDoc& doc, const LedgerFilter& filter, const Le
     for (const infobase::EmployeeListEntry& entry : list) {
         if (stop.stop_requested())
             return false;
-        if (!base.holdsSlot(entry.slot) || !Takes(filter, base, entry))
+        if (!Takes(filter, base, entry))
             continue;
         infobase::LoadEmployee(base, entry.slot);
         const LedgerEmployee employee = EmployeeOf(base, entry);

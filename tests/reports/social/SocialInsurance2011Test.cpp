@@ -12,6 +12,7 @@
 
 #include "infobase/InfoBaseDb.h"
 #include "payroll/MonthChange.h"
+#include "payroll/Settlement.h"
 #include "platform/CodePage.h"
 #include "platform/TaskThread.h"
 #include "platform/WorkingFolder.h"
@@ -171,6 +172,33 @@ TEST(Fss4SickLeaveCases, ASheetPaidInTwoMonthsIsOneCase)
     EXPECT_EQ(casesOf({entry(1, 2011, january), entry(2, 2011, january)}), 1);
     const std::uint16_t december = PackedDate::make(20, 12, 2010).value;
     EXPECT_EQ(casesOf({entry(12, 2010, december), entry(1, 2011, december)}), 0);
+}
+
+// The month the base stands in, computed: a donor's day of 1,500.00 entered
+// for April (the first row, the month's one entered row) is held again by the
+// run among its own rows (origin Entered). Table 3 counts it once: one day
+// of kind 165 and 1,500.00, not two and 3,000.00.
+TEST(Fss4BenefitLines, AComputedMonthsEnteredRowCountsOnce)
+{
+    const auto row = [](int code, double kopecks, RowOrigin origin) {
+        AccrualRow r;
+        r.kod = u16(code);
+        r.sum = kopecks;
+        r.mes = 4;
+        r.dn = 1;
+        r.hrRest = u16(OriginTag(origin));
+        return r;
+    };
+    EmployeeRecord record;
+    record.rows[0] = row(kCodeDonorDays, 150'000, RowOrigin::None);
+    record.rows[1] = row(4, 3'000'000, RowOrigin::Computed);
+    record.rows[2] = row(kCodeDonorDays, 150'000, RowOrigin::Entered);
+    GenrValueArray values{};
+    const ReportPeriod period{2011, 4, 6};
+    BenefitLines lines(values, period, BenefitForm::Form2011);
+    lines.addEmployee(record, 1, 2011, false);
+    EXPECT_EQ(values[std::size_t(kKind165)], 100); // one entry, in hundredths
+    EXPECT_EQ(values[std::size_t(kKind165 + 1)], 150'000);
 }
 
 TEST(Fss4ClosingSteps, MonthsCountedForTheHeadcount)

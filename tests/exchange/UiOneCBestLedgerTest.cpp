@@ -9,6 +9,7 @@
 #include "shell/UiTestSupport.h"
 #include "support/DemoDocument.h"
 
+#include "exchange/Postings1C.h"
 #include "exchange/PostingsExport.h"
 #include "exchange/ui/CEFuncProvodExportView.h"
 #include "infobase/InfoBaseDb.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -58,7 +60,7 @@ struct AcceptingPrompt : kalvor::print::PrintCommandPrompt {
     QStringList offered;
 };
 
-class UiPostingsLedger : public ::testing::Test {
+class UiOneCBestLedger : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -141,7 +143,7 @@ protected:
 
 // April: 104's damage (907) credits 73.2; every row once (the tax on 68.1
 // once, the contributions from the costs, never from 70).
-TEST_F(UiPostingsLedger, AprilOneCAndBestAreTheMonthsLedger)
+TEST_F(UiOneCBestLedger, AprilOneCAndBestAreTheMonthsLedger)
 {
     ExpectMonthOf1C(Export(kProgram1C, declining), "30.04.11");
     ExpectMonthOfBest(Export(kProgramBest, declining), "20110430");
@@ -150,7 +152,7 @@ TEST_F(UiPostingsLedger, AprilOneCAndBestAreTheMonthsLedger)
 // June, with the debts carried from May (915) and a writ's arrears: the
 // carried debt is withheld from the pay (70 debited) and never credits a
 // cost account (ExpectMonthInTrialBalance: no cost account credited).
-TEST_F(UiPostingsLedger, JuneWithCarriedDebtsOneCAndBestAreTheMonthsLedger)
+TEST_F(UiOneCBestLedger, JuneWithCarriedDebtsOneCAndBestAreTheMonthsLedger)
 {
     ASSERT_NO_FATAL_FAILURE(ComputeMayAndJune());
     const auto june = kalvor::testsupport::ComputedMonthFigures(*doc);
@@ -162,7 +164,7 @@ TEST_F(UiPostingsLedger, JuneWithCarriedDebtsOneCAndBestAreTheMonthsLedger)
 // The print dialog after the export prints a copy: OK there (which prints it
 // in the printer's code page) and Отмена leave the posting file the same
 // windows-1251 bytes.
-TEST_F(UiPostingsLedger, ThePostingFileKeepsItsCodePageWhicheverButtonIsPressed)
+TEST_F(UiOneCBestLedger, ThePostingFileKeepsItsCodePageWhicheverButtonIsPressed)
 {
     for (const int program : {kProgram1C, kProgramBest}) {
         SCOPED_TRACE(program);
@@ -176,6 +178,38 @@ TEST_F(UiPostingsLedger, ThePostingFileKeepsItsCodePageWhicheverButtonIsPressed)
         const ib::PayKind* salary = kalvor::PayKindOf(*doc, 4);
         ASSERT_NE(salary, nullptr);
         EXPECT_TRUE(printed.contains(program == kProgramBest ? Ansi(QStringLiteral("ШПЗ")) : Ansi(salary->name.left(5))));
+    }
+}
+
+// The employees chosen in the list (the marked ones) alone, in both files:
+// 104's April (her salary 4,500.00, tax 533.00, contributions on 26.1),
+// her figures added up from her rows alone.
+TEST_F(UiOneCBestLedger, TheEmployeesChosenInTheListAlone)
+{
+    ib::CInfoBase& base = doc->infoBase;
+    const int index = base.FindEmployee(104);
+    ASSERT_GE(index, 0);
+    base.list[std::size_t(index)].setFlag(0, true);
+    kalvor::exchange::PostingsSelection selection;
+    selection.markedOnly = true;
+    const auto figures = kalvor::testsupport::ComputedMonthFigures(*doc, [](int tabN) { return tabN == 104; });
+    EXPECT_EQ(figures.accrued, 4'500'00);
+    EXPECT_EQ(figures.taxWithheld, 533'00);
+    for (const int program : {kProgram1C, kProgramBest}) {
+        SCOPED_TRACE(program);
+        QByteArray file;
+        QBuffer out(&file);
+        out.open(QIODevice::WriteOnly);
+        selection.program = std::int8_t(program);
+        const int result = program == kProgram1C ? kalvor::exchange::ExportPostings1C(selection, {}, out, *doc)
+                                                 : kalvor::exchange::ExportPostingsBest({}, *doc, out, selection);
+        ASSERT_EQ(result, 0);
+        if (program == kProgram1C)
+            kalvor::testsupport::ExpectMonthInTrialBalance(kalvor::testsupport::Read1CPostings(file), figures,
+                                                           kDemoFunds);
+        else
+            kalvor::testsupport::ExpectMonthInTrialBalance(kalvor::testsupport::ReadBestPostings(file), figures,
+                                                           kDemoFunds, kalvor::testsupport::BestAccountKey);
     }
 }
 
