@@ -74,17 +74,17 @@ QString InfinDoneText(const PayrollDoc& doc, const QString& loader, const InfinN
     return text;
 }
 
-// ИНФИН and Турбо-бухгалтер: the summary into "<base>.fin", then the writer
-// of the program. Nothing goes to the work file.
+// Турбо-бухгалтер: its files from the month's account; ИНФИН: the summary
+// into "<base>.fin", then its writer. Nothing goes to the work file.
 int ExportThroughSummary(platform::TaskContext& task, PayrollDoc& doc, const PostingsTaskParams& params,
                          const ExchangeMessenger& messenger)
 {
-    if (const int result = BuildPostingsSummary(task.stopToken(), doc, params); result != 0)
-        return result;
     if (params.program == kProgramTurbo) {
         WorkerConversation owner(task, messenger);
-        return ExportPostingsTurbo(doc, owner);
+        return ExportPostingsTurbo(task.stopToken(), doc, PostingsSelectionOf(params), owner);
     }
+    if (const int result = BuildPostingsSummary(task.stopToken(), doc, params); result != 0)
+        return result;
     InfinNotes notes;
     const int result =
         ExportPostingsInfin(task.stopToken(), doc, PostingsSelectionOf(params), params.infinLoader, &notes);
@@ -146,8 +146,6 @@ int BuildPostingsSummary(std::stop_token stop, PayrollDoc& doc, const PostingsTa
     }
     for (int level : {LevelAccount, LevelCostItem, LevelAnalytics})
         run.block.levels[std::size_t(level)] = kGroupingLevel;
-    if (params.program == kProgramTurbo)
-        run.block.levels[LevelCode] = kGroupingLevel;
     run.strip = SelectionOf(params);
     run.markedEmployees = CountMarkedEmployees(doc.infoBase, params);
     const auto& config = doc.infoBase.config;

@@ -32,9 +32,8 @@ QString PostingsMonthText(int program, const PayrollDoc& doc);
 // The selection the writers get from the block.
 PostingsSelection PostingsSelectionOf(const PostingsTaskParams& params);
 
-// The summary of the ИНФИН and Турбо-бухгалтер postings: the selected
-// employees into the swap file, then the engine by account, sub-account and
-// analytics (and pay kind for Турбо-бухгалтер) into the record file
+// The summary of the ИНФИН postings: the selected employees into the swap
+// file, then the engine by account, sub-account and analytics into the record file
 // "<base>.fin" without printing. 0 done, 1 stopped; the engine's failures are
 // thrown as its messages (ThrowForEngineResult).
 int BuildPostingsSummary(std::stop_token stop, PayrollDoc& doc, const PostingsTaskParams& params);
@@ -42,8 +41,8 @@ int BuildPostingsSummary(std::stop_token stop, PayrollDoc& doc, const PostingsTa
 // Writes the postings of the block's program into the TypWorkFile (made
 // anew). A writer's negative result shows its message of ExchangeErrorTexts;
 // a stopped run ends without a message; a finished one offers the copy of
-// the file to the print command through the prompt. ИНФИН and
-// Турбо-бухгалтер write files of their own after the summary: ИНФИН ends with
+// the file to the print command through the prompt. ИНФИН (after the
+// summary) and Турбо-бухгалтер write files of their own: ИНФИН ends with
 // "Выгрузка за <month> месяц завершена!" (and a line saying so when no loader
 // is set), or "... не завершена!" with the codes it could not post (their
 // employees' sums) in an error box, Турбо-бухгалтер asks its question and says "Порядок!". A program

@@ -1,25 +1,30 @@
 #pragma once
 // The postings of the month for the accounting program ИНФИН: the text file
 // "infin.txt" in the working folder (windows-1251, CR LF, one ';'-separated
-// line per posting), then the ИНФИН loader through the command interpreter.
+// line per posting), then the ИНФИН loader without a command interpreter.
 //
-// The writer computes every sum itself from the employees' archive entries
-// and month rows, read from the swap work file:
-// - section 1, wages and contributions by staff category and shop: the
-//   production staff (own cost code 1 on account 2000) and the
-//   non-production staff (account 2600), first for the month itself, then
-//   the vacation pay and contributions that belong to each of the next three
-//   months (categories 2 and 3);
-// - section 2, payments from profit, social-insurance benefits and
-//   deductions over all selected employees at once.
-// Shops 37, 39 and 40 are reported as shop 1; shops above 99 take no part in
-// section 1.
-// Each contribution stands under the line its code means in this program:
-// the pension fund's line takes 990 and the federal budget's part 991, the
-// accident insurance's line 995 (or the kind computed by table that is no
-// part of another's total, EmployeeTaxes.h); section 2's insurance and
-// funded parts are the parts of the pension contribution, charged by the
-// employee's age group's tables on the month's pay.
+// The lines are the month's account (summaries::MonthLedger: each money row
+// posted once, debit and credit by what its code means in the base's books)
+// in the format's layout. Each line's first two fields are the account
+// debited and the account credited, four digits each: the account and the
+// sub-account in two digits each (an account written in four digits, such
+// as 2001, stands as it is):
+// - section 1, by staff category (production: costs on account 20; the
+//   others non-production) and shop (37, 39 and 40 reported as shop 1): the
+//   pay of the wages fund, the sick pay of the first days paid by the firm
+//   (110-117), the brigade contract (2), and the contributions by fund (the
+//   pension fund's line takes 990 and the federal budget's 991; the social
+//   insurance 992, the federal medical fund 994 with marker 1, the
+//   territorial one 993 with marker 2, the accident insurance 995), each
+//   with the format's kind account;
+// - section 2, over all selected employees: the payments of the format's
+//   profit kinds that are no pay of the wages fund in these books, the
+//   social insurance fund's sick pay and benefits (its listed codes and
+//   every kind of that fund), the income tax, the union dues, and each other
+//   deduction under its own name.
+// A contribution code the books give a meaning no line has, or an account
+// the four digits cannot hold, is not posted: the export names it with each
+// employee's sums, and such a file is never handed to the loader.
 #include "exchange/BestPostings.h"
 #include "infobase/Records.h"
 #include "payroll/PayrollDocument.h"
@@ -27,7 +32,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <stop_token>
 
@@ -40,37 +44,9 @@ inline constexpr char kInfinFileName[] = "infin.txt";
 // gives "12,34", 56 gives ",56", -5 gives "-,05".
 QByteArray InfinAmountText(std::int64_t kopecks);
 
-// One employee's amounts by pay code (0-999), kopecks.
-using InfinCodeSums = std::array<double, 1000>;
-
-// The tables of SplitContributionsInfin: row 0 the month, rows 1-3 the next
-// three months; columns 0-5 the contributions 990-995, column 6 the
-// contribution computed by tax table.
-inline constexpr int kInfinTableColumn = 6;
-using InfinShareTable = std::array<std::array<double, 7>, 4>;
-
 // The month the postings are for: the report generator's year and month of
 // the base configuration, or the reporting month when either is unset.
 MonthKey InfinExportMonth(const PayrollDoc& doc);
-
-// The contribution of the row on the sums (kopecks): the base is the sum of
-// codes 1-699 but 600 whose pay kind passes the row's base selector; by the
-// variant of the row's tax table valid in the reporting month. 0 without a
-// table number, without a valid variant or on a base of 0; a negative base
-// gives the negative charge of its magnitude.
-double ContributionByTaxTable(const PayrollDoc& doc, const InfinCodeSums& sums, const infobase::ContributionKind& row);
-
-// Splits the current employee's contributions between the reporting month
-// (row 0: his own sums of 990-995) and the next three months (rows 1-3), in
-// the proportion of the vacation pay 87, 97 and 98 to the contribution's
-// base; column 6 is charged anew by the tax table of the contribution row
-// computed by tax table that is no part of another's total (the parts of the
-// pension contribution are within 990), 0.6 for each disability period
-// covering the month.
-// Returns 0, -32 when that row has no table number, or -21 when no single
-// variant of its table is valid in a month.
-int SplitContributionsInfin(const PayrollDoc& doc, const InfinCodeSums& sums, InfinShareTable& bases,
-                            InfinShareTable& contributions);
 
 // Runs the ИНФИН loader command in the folder (where it finds "infin.txt")
 // without a command interpreter: the command is split into the program and
@@ -90,14 +66,14 @@ struct InfinNotes {
     QString loaderFailure;
 };
 
-// Writes "infin.txt" (under a temporary name, renamed when complete) and then
-// runs the loader command, when one is given (RunInfinLoader), in the working
-// folder, unless some contribution could not be posted: a file without part
-// of the month's money is not handed over. What it says goes to `notes`.
-// Returns 0 when done, 1 when
-// stopped (the file stays as it was and the loader is not run), or the
-// negative result of SplitContributionsInfin (nothing written). Throws
-// TextError "Ошибка чтения файла" for a record that cannot be read whole and
+// Writes "infin.txt" (under a temporary name, renamed when complete) from
+// the month's account of the selected employees and then runs the loader
+// command, when one is given (RunInfinLoader), in the working folder, unless
+// some code could not be posted: a file without part of the month's money is
+// not handed over. What it says goes to `notes`. Returns 0 when done, 1 when
+// stopped (the file stays as it was and the loader is not run). Throws
+// TextError for a month other than the reporting one (its rows are archived
+// without the accounts of their costs: refused by name, nothing written) and
 // "Ошибка записи в файл <path>" and why for the file.
 int ExportPostingsInfin(std::stop_token stop, PayrollDoc& doc, const PostingsSelection& selection,
                         const QString& loaderCommand, InfinNotes* notes = nullptr);

@@ -1,23 +1,22 @@
 #include "exchange/PostingsTurbo.h"
 
+#include "exchange/Postings1C.h"
 #include "infobase/InfoBaseDb.h"
 #include "infobase/PayKindCodes.h"
-#include "infobase/SwapFile.h"
 #include "payroll/PayKinds.h"
 #include "platform/CodePage.h"
 #include "platform/SavedFile.h"
-#include "values/Clock.h"
+#include "summaries/MonthLedger.h"
 #include "values/Messages.h"
 #include "values/RoundText.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <charconv>
+#include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <utility>
-#include <vector>
 
 namespace kalvor::exchange {
 
@@ -26,6 +25,7 @@ namespace {
 constexpr int kNameWidth = 20;
 // The pay kind (by its number in the book) whose name stands for a code without one.
 constexpr int kStandInNumber = 996;
+constexpr TurboAccount kPayAccount{summaries::kPaySettlement.account, summaries::kPaySettlement.subaccount};
 
 const char* const kQuestion = "Коммутация с Турбо-бухгалтером ?";
 const char* const kDone = "Порядок!";
@@ -38,75 +38,69 @@ const char* const kChartHeader = "-- Для использования данн�
                                  "-- После:\r\n"
                                  "-- 0026  214  000\r\n\r\n";
 
-// One record of the summary's file, its blanks read as "0".
-struct TurboRecord {
-    QByteArray account, subaccount, analytics; // four characters each
-    int code = 0;
-    double amount = 0; // roubles
+// What a posting is, in the order the journal gives them: the pay
+// credited to 70, the contributions charged to costs, the deductions debited
+// to 70.
+enum class TurboPart { Pay, Contributions, Deductions };
 
-    bool accrual() const { return code < kFirstDeductionCode; }
+// The key of a record: its part, credit, debit and analytics (one summed
+// line), then its code (one line per pay kind).
+using RecordKey = std::tuple<TurboPart, TurboAccount, TurboAccount, int, int>;
+
+QByteArray FourDigits(int number) { return QByteArray::number(number).rightJustified(4, '0', true); }
+
+TurboPart PartOf(const TurboRecord& record)
+{
+    return record.credit == kPayAccount  ? TurboPart::Pay
+           : record.debit == kPayAccount ? TurboPart::Deductions
+                                         : TurboPart::Contributions;
+}
+
+// One group of summed lines or one pay kind's line: its accounts, analytics
+// and amount.
+struct TurboLine {
+    TurboAccount credit, debit;
+    int analytics = 0;
+    std::int64_t kopecks = 0;
 };
 
-// A decimal text as a number; text that does not parse gives 0.
-template <class Number>
-Number ParseNumber(const QByteArray& text)
-{
-    Number value{};
-    const std::from_chars_result result = std::from_chars(text.constData(), text.constData() + text.size(), value);
-    return result.ec == std::errc() ? value : Number{};
-}
-
-TurboRecord ReadRecord(const char* bytes)
-{
-    QByteArray record(bytes, kTurboRecordSize);
-    record.replace(' ', '0');
-    return {record.mid(0, 4), record.mid(5, 4), record.mid(10, 4), ParseNumber<int>(record.mid(15, 4)),
-            ParseNumber<double>(record.mid(20, 15))};
-}
-
-// A posting line of the journal, accrual (credit 70 on the record's
-// account) or deduction (debit on it).
-QByteArray PostingLine(bool accrual, double amount, const TurboRecord& keys, char separator, const QByteArray& text)
-{
-    const QByteArray account = keys.account + separator + keys.subaccount;
-    const QByteArray accounts =
-        accrual ? "      70         " + account + "    " : "    " + account + "      70         ";
-    return ": " + FormatFixed8(amount, 2, 16) + accounts + "{" + keys.analytics + "} -- " + text + "\r\n";
-}
-
-// The conversion's state: the last analytics, account and sub-account, and
-// the group being summed with its sign.
-class TurboConverter {
+class TurboWriter {
 public:
-    TurboConverter(const PayrollDoc& doc, const QDate& today);
-    void Add(const TurboRecord& record);
-    TurboFiles Finish();
+    explicit TurboWriter(const PayrollDoc& doc);
+    TurboFiles Write(const std::map<RecordKey, std::int64_t>& records);
 
 private:
+    QByteArray Slot(const TurboAccount& account) const;
     QByteArray KindName(int code) const;
-    void WriteGroup();
+    QByteArray GroupText(const TurboLine& line) const;
+    void WriteLine(const TurboLine& line, const QByteArray& text);
 
     const PayrollDoc& m_doc;
     const char m_separator;
-    const bool m_perRecord;
-    QByteArray m_groupText[2]; // deductions, accruals
+    const bool m_perKind;
+    const QByteArray m_baseName;
     TurboFiles m_files;
-    TurboRecord m_last{"    ", "    ", "    ", 0, 0};
-    char m_sign = ' ';
-    double m_sum = 0;
 };
 
-TurboConverter::TurboConverter(const PayrollDoc& doc, const QDate& today)
-    : m_doc(doc), m_separator(doc.infoBase.firm.versTurboBuh() ? '.' : '_'), m_perRecord(doc.infoBase.firm.c1TypProv())
+TurboWriter::TurboWriter(const PayrollDoc& doc)
+    : m_doc(doc)
+    , m_separator(doc.infoBase.firm.versTurboBuh() ? '.' : '_')
+    , m_perKind(doc.infoBase.firm.c1TypProv())
+    , m_baseName(codepage::toCp1251(doc.infoBase.baseName))
 {
-    const QByteArray base = codepage::toCp1251(QDir::toNativeSeparators(TurboBasePath(doc)));
-    m_groupText[0] = codepage::toCp1251(QStringLiteral("Удержания из з/п (база данных '")) + base + "')";
-    m_groupText[1] = codepage::toCp1251(QStringLiteral("Начисления по з/п (база данных '")) + base + "')";
-    m_files.journal = today.toString(QStringLiteral("dd.MM.yy")).toLatin1().left(8) + "\r\n";
+    const MonthKey month = doc.infoBase.config.reportingKey();
+    m_files.journal = LastDayText(month.year(), month.month()) + "\r\n";
     m_files.chart = codepage::toCp1251(QString::fromUtf8(kChartHeader));
 }
 
-QByteArray TurboConverter::KindName(int code) const
+QByteArray TurboWriter::Slot(const TurboAccount& account) const
+{
+    if (account == kPayAccount)
+        return "  70     ";
+    return FourDigits(account.account) + m_separator + FourDigits(account.subaccount);
+}
+
+QByteArray TurboWriter::KindName(int code) const
 {
     const infobase::PayKind* kind = PayKindOf(m_doc, code);
     if (kind == nullptr && m_doc.infoBase.holdsPayKind(kStandInNumber))
@@ -115,47 +109,75 @@ QByteArray TurboConverter::KindName(int code) const
     return codepage::toCp1251(name).leftJustified(kNameWidth, ' ', true);
 }
 
-void TurboConverter::WriteGroup()
+// The text of a summed line: the pay credited to 70, the deductions debited
+// to it, or the employer's contributions, which touch neither.
+QByteArray TurboWriter::GroupText(const TurboLine& line) const
 {
-    if (RoundThroughText(m_sum, 2) == 0)
-        return;
-    const bool accrual = m_sign == '+';
-    m_files.journal += PostingLine(accrual, m_sum, m_last, m_separator, m_groupText[accrual ? 1 : 0]);
+    static const char* const kTexts[] = {"Начисления по з/п", "Взносы с з/п", "Удержания из з/п"};
+    const char* what = kTexts[std::size_t(PartOf({line.credit, line.debit}))];
+    return codepage::toCp1251(QString::fromUtf8(what) + QStringLiteral(" (база данных '")) + m_baseName + "')";
 }
 
-void TurboConverter::Add(const TurboRecord& record)
+void TurboWriter::WriteLine(const TurboLine& line, const QByteArray& text)
 {
-    const char sign = record.accrual() ? '+' : '-';
-    bool newGroup = sign != m_sign;
-    if (record.analytics != m_last.analytics) {
-        m_files.analytics += record.analytics + "\r\n";
-        newGroup = true;
-    }
-    if (record.account != m_last.account || record.subaccount != m_last.subaccount) {
-        m_files.chart += record.account + m_separator + record.subaccount + " 000 000\r\n";
-        newGroup = true;
-    }
-    if (m_perRecord) {
-        const bool accrual = record.accrual() && record.code != kCodeUnpaid;
-        m_files.journal += PostingLine(accrual, record.amount, record, m_separator, KindName(record.code));
-        m_last = record;
+    if (line.kopecks == 0)
         return;
-    }
-    if (!newGroup) {
-        m_sum += record.amount;
-        return;
-    }
-    WriteGroup();
-    m_last = record;
-    m_sign = sign;
-    m_sum = record.amount;
+    m_files.journal += ": " + FormatFixed8(double(line.kopecks) / 100, 2, 16) + "    " + Slot(line.credit) + "    " +
+                       Slot(line.debit) + "    {" + FourDigits(line.analytics) + "} -- " + text + "\r\n";
 }
 
-TurboFiles TurboConverter::Finish()
+TurboFiles TurboWriter::Write(const std::map<RecordKey, std::int64_t>& records)
 {
-    if (!m_perRecord)
-        WriteGroup();
+    std::set<TurboAccount> accounts;
+    std::set<int> analytics;
+    TurboLine group;
+    bool open = false;
+    for (const auto& [key, kopecks] : records) {
+        const auto& [part, credit, debit, analyticsCode, code] = key;
+        for (const TurboAccount& account : {credit, debit})
+            if (account != kPayAccount)
+                accounts.insert(account);
+        analytics.insert(analyticsCode);
+        const TurboLine line{credit, debit, analyticsCode, kopecks};
+        if (m_perKind) {
+            WriteLine(line, KindName(code));
+            continue;
+        }
+        if (open && group.credit == credit && group.debit == debit && group.analytics == analyticsCode) {
+            group.kopecks += kopecks;
+            continue;
+        }
+        if (open)
+            WriteLine(group, GroupText(group));
+        group = line;
+        open = true;
+    }
+    if (open)
+        WriteLine(group, GroupText(group));
+    for (const TurboAccount& account : accounts)
+        m_files.chart += FourDigits(account.account) + m_separator + FourDigits(account.subaccount) + " 000 000\r\n";
+    for (const int code : analytics)
+        m_files.analytics += FourDigits(code) + "\r\n";
     return m_files;
+}
+
+// The journal's records of the month's account: each posting under its
+// credit and debit, with the analytics of the account that is not the pay's
+// (the cost's for a contribution).
+std::vector<TurboRecord> TurboRecordsOf(const std::vector<summaries::LedgerPosting>& ledger)
+{
+    std::vector<TurboRecord> records;
+    records.reserve(ledger.size());
+    for (const summaries::LedgerPosting& posting : ledger) {
+        const bool fromPay = posting.entry == summaries::LedgerEntry::IncomeTax ||
+                             posting.entry == summaries::LedgerEntry::Deduction;
+        records.push_back({{posting.credit.account, posting.credit.subaccount},
+                           {posting.debit.account, posting.debit.subaccount},
+                           fromPay ? posting.credit.analytics : posting.debit.analytics,
+                           posting.code,
+                           posting.kopecks});
+    }
+    return records;
 }
 
 // Writes the three files under temporary names; renames them only when all
@@ -192,25 +214,25 @@ QString TurboFilePath(const PayrollDoc& doc, const QString& extension)
     return TurboBasePath(doc) + QLatin1Char('.') + extension;
 }
 
-TurboFiles ConvertSummaryToTurbo(const QByteArray& records, const PayrollDoc& doc, const QDate& today)
+TurboFiles ConvertToTurbo(const std::vector<TurboRecord>& records, const PayrollDoc& doc)
 {
-    TurboConverter converter(doc, today);
-    const qsizetype count = records.size() / kTurboRecordSize;
-    for (qsizetype index = 0; index < count; ++index)
-        converter.Add(ReadRecord(records.constData() + index * kTurboRecordSize));
-    return converter.Finish();
+    std::map<RecordKey, std::int64_t> summed;
+    for (const TurboRecord& record : records)
+        summed[{PartOf(record), record.credit, record.debit, record.analytics, record.code}] += record.kopecks;
+    return TurboWriter(doc).Write(summed);
 }
 
-int ExportPostingsTurbo(PayrollDoc& doc, PostingsConversation& owner)
+int ExportPostingsTurbo(std::stop_token stop, PayrollDoc& doc, const PostingsSelection& selection,
+                        PostingsConversation& owner)
 {
     if (!owner.Ask(QString::fromUtf8(kQuestion)))
         return 0;
-    QFile summary(doc.SummaryFile());
-    if (!summary.open(QIODevice::ReadOnly))
-        throw TextErrorWithPath(infobase::OpenFileErrorText, summary.fileName());
-    const QByteArray records = summary.readAll();
-    summary.close();
-    WriteTurboFiles(doc, ConvertSummaryToTurbo(records, doc, Clock::today()));
+    bool stopped = false;
+    const std::vector<summaries::LedgerPosting> ledger =
+        summaries::MonthLedger(doc, LedgerFilterOf(selection), summaries::kPaySettlement, stop, stopped);
+    if (stopped)
+        return 1;
+    WriteTurboFiles(doc, ConvertToTurbo(TurboRecordsOf(ledger), doc));
     owner.Tell(QString::fromUtf8(kDone));
     infobase::SaveFirm(doc.infoBase);
     return 0;

@@ -343,18 +343,20 @@ TEST_F(BestPostings, AContributionByTableIsItsStoredRowsAndAStopEndsTheRun)
 
 TEST_F(BestPostings, SummaryOfTheOtherProgramsWritesTheRecordFile)
 {
-    // Турбо-бухгалтер: account, sub-account, analytics and pay kind, one
-    // 35-byte record per pay kind under each cost code.
+    // ИНФИН: account, sub-account and analytics, one 35-byte record per
+    // cost code (the pay-kind field 0): the bonus of 10,000.00 on 2000.2 and
+    // that of 20,000.00 on 2000.3 are the only rows of their cost codes.
+    // (Турбо-бухгалтер writes the month's ledger and runs no summary.)
     PostingsTaskParams params;
-    params.program = 3;
+    params.program = 2;
     ASSERT_EQ(BuildPostingsSummary({}, doc, params), 0);
     QFile records(doc.SummaryFile());
     ASSERT_TRUE(records.open(QIODevice::ReadOnly));
     const QByteArray bytes = records.readAll();
     ASSERT_FALSE(bytes.isEmpty());
     EXPECT_EQ(bytes.size() % 35, 0);
-    EXPECT_TRUE(bytes.contains("2000 0001 0000 0001 000000030000.00")) << bytes.constData();
-    EXPECT_TRUE(bytes.contains("2000 0003 0000 0035 000000020000.00")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("2000 0002 0000 0000 000000010000.00")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("2000 0003 0000 0000 000000020000.00")) << bytes.constData();
 }
 
 TEST_F(BestPostings, ContributionsBeyondTheSeventhRowOfTheFileArePosted)

@@ -1,9 +1,10 @@
-// The postings for ИНФИН: the amount text, the contribution by tax table and
-// its split over the following months, and the whole "infin.txt" of a small
-// base with both staff categories, two shops and a shop-37 employee, a
-// disabled employee, vacation pay of the next three months and every kind of
-// section 2; the month of the report generator, a stop, a contribution table
-// without a number, the loader command and the worker's closing message.
+// The postings for ИНФИН: the amount text and the whole "infin.txt" of a small
+// base with both staff categories, three shops and a shop-37 employee, every
+// kind of section 2 and deductions of their own accounts, its accounts from
+// the books; the contributions as the rows hold them; a month other than the
+// reporting one refused, a shop selected, a stop, a code the file could not
+// place kept from the loader, the loader command and the worker's closing
+// message.
 #include "exchange/PostingsInfin.h"
 #include "exchange/PostingsExport.h"
 #include "shell/UiTestSupport.h"
@@ -43,13 +44,14 @@ TEST(InfinAmount, RoublesCommaAndTwoDigitsOfKopecks)
 
 // ---------------------------------------------------------------- a small base
 
-PayKind Kind(int code, const char* name, int group, int analytics = 0)
+PayKind Kind(int code, const char* name, int group, int account = 0, int subaccount = 0)
 {
     PayKind kind;
     kind.kod = u16(code);
     kind.name = QString::fromUtf8(name);
     kind.fond = u8(group);
-    kind.spzAu = u16(analytics);
+    kind.spzCh = u16(account);
+    kind.spzSc = u16(subaccount);
     return kind;
 }
 
@@ -62,29 +64,25 @@ AccrualRow Row(int code, double kopecks, int department = 0)
     return row;
 }
 
-WariaEntry Archived(int code, double kopecks, int year, int month)
-{
-    WariaEntry entry;
-    entry.kod = u16(code);
-    entry.sum = kopecks;
-    entry.god = u16(year);
-    entry.mes = u16(month);
-    return entry;
-}
-
 // Four employees in list order, March 2026, the month computed (rows of no
-// origin, as a run stored them before rows kept it) with nothing entered:
-// - production staff of shop 1: salary, vacation pay of April and May,
-//   sick pay, contributions 990, 992 and 993, income tax, and salary of
-//   5,000.00 earned in shop 2; an archive entry of February;
-// - non-production staff of shop 2, disabled since January: salary, a
-//   contract, vacation pay of June, contributions 990, 993 and 994, union fee;
-// - production staff of shop 37 (reported as shop 1): salary, 991 and 995,
-//   and a payment of every section-2 kind; two archive entries of March of
-//   material help, the first of which section 2 leaves out;
-// - production staff of shop 120, which section 1 leaves out.
-// Contributions: 990, 992 and 993 and one by tax table, all at 10 % of the
-// wages fund (group 1).
+// origin, as a run stored them before rows kept it) with nothing entered;
+// the costs of each on his own cost code:
+// - A, production staff (20.1) of shop 1: salary 30,000, sick pay of the
+//   first days 2,000, a monthly bonus (8, pay of the wages fund in these
+//   books) 3,000, and salary of 5,000 earned in shop 2; contributions 990
+//   8,000, 992 800 and 993 400; income tax 4,000;
+// - B, non-production staff (26.1) of shop 2: salary 20,000, a brigade
+//   contract 1,500; contributions 990 4,400, 994 500 and 993 300; union dues
+//   200 and damages made good 300;
+// - C, production staff (20.1) of shop 37 (reported as shop 1): salary
+//   10,000, 991 1,000 and 995 100, a payment of each profit kind, the social
+//   insurance fund's sick pay 600 and benefits 250 and 100 (169, a benefit
+//   of that fund the format's list does not name);
+// - D, production staff (20.1) of shop 120: salary 4,000, a benefit of 100,
+//   income tax 520.
+// The books: 68.1 for the tax, 76.1 the union dues, 73.2 the damages, 69.2
+// the pension, 69.1 the social insurance, 69.3 both medical funds, 69.11 the
+// accidents.
 class InfinPostings : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,7 +93,7 @@ protected:
         base.baseName = QStringLiteral("infin");
         CreateSchemaBase(dir.path(), base.baseName);
         OpenBase(base);
-        FixtureBase fx = BuildFixtureBase(base, 4, 7);
+        fx = BuildFixtureBase(base, 4, 7);
         BuildFixtureRefFiles(doc.refFiles);
         base.config.tekMes = u16(MonthKey(2026, 3).value());
         base.config.r_g = 0;
@@ -103,25 +101,17 @@ protected:
         SetKinds();
         SetContributions();
 
-        EmployeeRecord& first =
-            Employee(fx, 0, 1, 2000,
-                     {Row(1, 3'000'000), Row(87, 300'000), Row(97, 200'000), Row(110, 100'000), Row(990, 780'000),
-                      Row(992, 90'000), Row(993, 60'000), Row(902, 400'000), Row(1, 500'000, 2)});
-        first.waria[0] = Archived(1, 50'000, 2026, 2);
-        first.warKv = 1;
-        EmployeeRecord& disabled = Employee(fx, 1, 2, 2600,
-                                            {Row(1, 2'000'000), Row(2, 150'000), Row(98, 100'000), Row(990, 440'000),
-                                             Row(994, 50'000), Row(993, 30'000), Row(919, 20'000)});
-        disabled.head.invDat1Begin = u16(MonthKey(2026, 1).value());
-        EmployeeRecord& third =
-            Employee(fx, 2, 37, 2000,
-                     {Row(1, 1'000'000), Row(991, 100'000), Row(995, 10'000), Row(24, 50'000), Row(71, 40'000),
-                      Row(15, 30'000), Row(23, 20'000), Row(72, 5'000), Row(25, 7'000), Row(14, 6'000), Row(8, 100'000),
-                      Row(31, 60'000), Row(152, 25'000)});
-        third.waria[0] = Archived(68, 10'000, 2026, 3);
-        third.waria[1] = Archived(68, 4'000, 2026, 3);
-        third.warKv = 2;
-        Employee(fx, 3, 120, 2000, {Row(1, 400'000), Row(152, 10'000), Row(902, 52'000)});
+        Employee(0, 1, 20,
+                 {Row(1, 3'000'000), Row(110, 200'000), Row(8, 300'000), Row(1, 500'000, 2), Row(990, 800'000),
+                  Row(992, 80'000), Row(993, 40'000), Row(902, 400'000)});
+        Employee(1, 2, 26,
+                 {Row(1, 2'000'000), Row(2, 150'000), Row(990, 440'000), Row(994, 50'000), Row(993, 30'000),
+                  Row(919, 20'000), Row(907, 30'000)});
+        Employee(2, 37, 20,
+                 {Row(1, 1'000'000), Row(991, 100'000), Row(995, 10'000), Row(24, 50'000), Row(71, 40'000),
+                  Row(15, 30'000), Row(23, 20'000), Row(72, 5'000), Row(25, 7'000), Row(14, 6'000), Row(31, 60'000),
+                  Row(152, 25'000), Row(169, 10'000)});
+        Employee(3, 120, 20, {Row(1, 400'000), Row(152, 10'000), Row(902, 52'000)});
         SaveAll(base, fx.records);
     }
     void TearDown() override { CloseBase(doc.infoBase); }
@@ -130,31 +120,32 @@ protected:
     {
         CInfoBase& base = doc.infoBase;
         base.setPayKinds({Kind(1, "Оклад", 1),
-                          Kind(2, "Оплата по договору", 1, 7002),
-                          Kind(8, "Средний заработок", 1),
+                          Kind(2, "Оплата по договору", 1),
+                          Kind(8, "Премия ежемесячная", 1),
                           Kind(14, "Особо важные работы", 3),
                           Kind(15, "Премия юбилярам", 3),
                           Kind(23, "Дополнительный доход", 3),
                           Kind(24, "Оплата путевок", 3),
                           Kind(25, "Поликлиника", 3),
-                          Kind(31, "Больничный за счет ФСС", 3),
-                          Kind(68, "Материальная помощь", 3),
+                          Kind(31, "Больничный за счет ФСС", 4),
                           Kind(71, "Пособие при уходе на пенсию", 3),
                           Kind(72, "Материальная помощь к отпуску", 3),
                           Kind(87, "Отпуск следующего месяца", 1),
-                          Kind(97, "Отпуск второго месяца", 1),
-                          Kind(98, "Отпуск третьего месяца", 1),
-                          Kind(110, "Больничный за счет предприятия", 1, 7010),
-                          Kind(152, "Пособие на ребенка", 3),
-                          Kind(902, "Налог на доходы", 0),
-                          Kind(919, "Профсоюзные взносы", 0),
-                          Kind(990, "Пенсионный фонд", 0),
-                          Kind(991, "Пенсионный фонд (ФБ)", 0, 6901),
-                          Kind(992, "Фонд соц. страхования", 0, 6904),
-                          Kind(993, "ТФОМС", 0, 6905),
-                          Kind(994, "ФФОМС", 0, 6903),
-                          Kind(995, "Травматизм", 0)});
+                          Kind(110, "Больничный за счет предприятия", 1),
+                          Kind(152, "Пособие на ребенка", 4),
+                          Kind(169, "Пособие по уходу за ребенком", 4),
+                          Kind(902, "Налог на доходы", 0, 68, 1),
+                          Kind(907, "Возмещение ущерба", 0, 73, 2),
+                          Kind(919, "Профсоюзные взносы", 0, 76, 1),
+                          Kind(990, "Пенсионный фонд", 0, 69, 2),
+                          Kind(991, "Пенсионный фонд (ФБ)", 0, 69, 2),
+                          Kind(992, "Фонд соц. страхования", 0, 69, 1),
+                          Kind(993, "ТФОМС", 0, 69, 3),
+                          Kind(994, "ФФОМС", 0, 69, 3),
+                          Kind(995, "Травматизм", 0, 69, 11)});
     }
+    // The books' contributions, all on the wages fund: 990, 992, 993 at
+    // their places and one charged by table (code 0) at the accidents'.
     void SetContributions()
     {
         CRefFiles& ref = doc.refFiles;
@@ -170,19 +161,21 @@ protected:
         ref.sbor[3] = {QStringLiteral("Травматизм"), 0, 3, 0};
         ref.sborCount = 4;
     }
-    EmployeeRecord& Employee(FixtureBase& fx, int position, int shop, int costAccount,
+    EmployeeRecord& Employee(int position, int shop, int costAccount,
                              std::initializer_list<AccrualRow> rows)
     {
         CInfoBase& base = doc.infoBase;
         const int slot = base.list[std::size_t(position)].slot;
         base.shopOf(slot) = u8(shop);
+        base.attributesOf(slot).brig = 0;
+        base.attributesOf(slot).prof = 0;
         // Computed, nothing entered for the month: every row is the run's.
         base.attributesOf(slot).kvProizv = 0;
         EmployeeRecord& record = fx.records[std::size_t(slot - 1)];
         record.head.invDat1Begin = record.head.invDat1End = 0;
         record.head.invDat2Begin = record.head.invDat2End = 0;
         for (auto& code : record.head.spz) code = {0, 0, 0};
-        record.head.spz[1] = {u16(costAccount), 0, 0};
+        record.head.spz[0] = {u16(costAccount), 1, 0};
         record.waria.assign(record.waria.size(), WariaEntry{});
         record.warKv = 0;
         record.rows.fill(AccrualRow{});
@@ -198,24 +191,16 @@ protected:
 
     QTemporaryDir dir;
     PayrollDoc doc;
+    FixtureBase fx;
 };
 
-// A line of section 1 for the month: category account, credit, kind
-// account, shop, marker, amount and text.
-QByteArray MonthLine(const char* category, const char* credit, const char* kind, int shop, const char* marker,
+// A line of section 1: debit, credit, kind account, shop, marker, amount and
+// text.
+QByteArray MonthLine(const char* debit, const char* credit, const char* kind, int shop, const char* marker,
                      const char* amount, const QString& text)
 {
-    return QByteArray(category) + ';' + credit + ';' + kind + ';' + QByteArray::number(shop) + ";;;;" + ";;" + marker +
+    return QByteArray(debit) + ';' + credit + ';' + kind + ';' + QByteArray::number(shop) + ";;;;" + ";;" + marker +
            ";;;;;;;" + amount + ';' + Ansi(text) + "\r\n";
-}
-
-// A line of section 1 for a following month.
-QByteArray FutureLine(const char* credit, int type, const char* month, const char* kind, int shop, const char* category,
-                      const char* marker, const char* amount, const QString& text)
-{
-    return QByteArray("9701;") + credit + ';' + QByteArray::number(type) + ';' + month + ';' + kind + ';' +
-           QByteArray::number(shop) + ';' + category + ';' + ";;" + marker + ";;;;;;;" + amount + ';' + Ansi(text) +
-           "\r\n";
 }
 
 // A line of section 2: debit, credit, the number after 4 (0: none), amount, text.
@@ -233,92 +218,68 @@ QString Pension(const QString& staff)
 {
     return QStringLiteral("Взносы в ПФР (ФБ+СП+НП) с оплаты %1 персонала;").arg(staff);
 }
+QString Social(const QString& staff) { return QStringLiteral("Взносы в ФСС с оплаты %1 персонала;").arg(staff); }
 QString Injury(const QString& staff)
 {
     return QStringLiteral("Взносы в ФСС (травматизм) с оплаты %1 персонала;").arg(staff);
 }
 QString Territorial(const QString& staff) { return QStringLiteral("Взносы в ТФОМС с оплаты %1 персонала;").arg(staff); }
-QString FutureText(const char* what, const QString& staff) { return QString::fromUtf8(what).arg(staff); }
-const char* const kFutureVacation = "Отпуск будущего периода %1 персонала;";
-const char* const kFuturePension = "Взносы в ПФР (ФБ+СП+НП) с отпуска буд.периода %1 персонала;";
-const char* const kFutureSocial = "Взносы в ФСС с отпуска буд.периода %1 персонала;";
-const char* const kFutureInjury = "Взносы в ФСС (травматизм) с отпуска буд.периода %1 персонала;";
-const char* const kFutureTerritorial = "Взносы в ТФОМС с отпуска буд.периода %1 персонала;";
 
 QByteArray ExpectedSectionOne()
 {
-    // The month, production staff. Shop 1: salaries of 30,000 and 10,000
-    // (shop 37) and the 1,000 of the average earnings; shop 2: the 5,000 the
-    // first employee earned there. The 7,800 of 990 loses the shares of April
-    // (300 / 3,600 of it: 650) and May (433.33); with the 1,000 of 991 of
-    // shop 37 that leaves 7,716.67. The accident insurance: by tax table 10 %
-    // of 36,000 less the 300 and 200 of April and May, plus 10 % of 11,000,
-    // and the 100 of 995 of shop 37.
+    // Production staff (20.1, written 2001). Shop 1: the salaries of A
+    // (30,000) and C (10,000, shop 37) and A's bonus 3,000: 43,000; shop 2:
+    // A's 5,000; shop 120: D's 4,000. A's contributions fall on his pay by
+    // shop: 5,000 of his 40,000 of the wages fund (30,000 + 2,000 + 3,000 +
+    // 5,000) is shop 2's, an eighth: 990 8,000 = 7,000 + 1,000, 992 800 =
+    // 700 + 100, 993 400 = 350 + 50. The pension fund's line of shop 1 takes
+    // C's 991 too: 7,000 + 1,000 = 8,000.
     QByteArray lines =
         // A line in full, as the format gives it.
-        QByteArray("2000;7000;2055;1;;;;;;;;;;;;;41000,00;") + Ansi(Wages(kProd)) + "\r\n" +
-        MonthLine("2000", "7000", "2055", 2, "", "5000,00", Wages(kProd)) +
-        MonthLine("2000", "7010", "2664", 1, "", "1000,00",
+        QByteArray("2001;7000;2055;1;;;;;;;;;;;;;43000,00;") + Ansi(Wages(kProd)) + "\r\n" +
+        MonthLine("2001", "7000", "2055", 2, "", "5000,00", Wages(kProd)) +
+        MonthLine("2001", "7000", "2055", 120, "", "4000,00", Wages(kProd)) +
+        MonthLine("2001", "7000", "2664", 1, "", "2000,00",
                   QStringLiteral("Больничный производственного персонала за счет ср-в предприятия;")) +
-        MonthLine("2000", "6901", "2610", 1, "", "7716,67", Pension(kProd)) +
-        MonthLine("2000", "6904", "2609", 1, "", "775,00",
-                  QStringLiteral("Взносы в ФСС с оплаты производственного персонала;")) +
-        MonthLine("2000", "6906", "2611", 1, "", "4300,00", Injury(kProd)) +
-        MonthLine("2000", "6906", "2611", 2, "", "500,00", Injury(kProd)) +
-        MonthLine("2000", "6905", "2613", 1, "2", "516,67", Territorial(kProd));
-    // The month, non-production staff of shop 2: the disabled employee's
-    // contribution by tax table is 10 % of 22,500 at 0.6, less June's share.
-    lines += MonthLine("2600", "7000", "2601", 2, "", "20000,00", Wages(kNonProd)) +
-             MonthLine("2600", "7002", "2056", 2, "", "1500,00",
+        MonthLine("2001", "6902", "2610", 1, "", "8000,00", Pension(kProd)) +
+        MonthLine("2001", "6902", "2610", 2, "", "1000,00", Pension(kProd)) +
+        MonthLine("2001", "6901", "2609", 1, "", "700,00", Social(kProd)) +
+        MonthLine("2001", "6901", "2609", 2, "", "100,00", Social(kProd)) +
+        MonthLine("2001", "6911", "2611", 1, "", "100,00", Injury(kProd)) +
+        MonthLine("2001", "6903", "2613", 1, "2", "350,00", Territorial(kProd)) +
+        MonthLine("2001", "6903", "2613", 2, "2", "50,00", Territorial(kProd));
+    // Non-production staff (26.1) of shop 2: B's pay and the contributions
+    // as his rows hold them.
+    lines += MonthLine("2601", "7000", "2601", 2, "", "20000,00", Wages(kNonProd)) +
+             MonthLine("2601", "7000", "2056", 2, "", "1500,00",
                        QStringLiteral("Оплата по договору в непроизводственных подразделениях;")) +
-             MonthLine("2600", "6901", "2610", 2, "", "4204,44", Pension(kNonProd)) +
-             MonthLine("2600", "6906", "2611", 2, "", "1290,00", Injury(kNonProd)) +
-             MonthLine("2600", "6903", "2613", 2, "1", "500,00",
+             MonthLine("2601", "6902", "2610", 2, "", "4400,00", Pension(kNonProd)) +
+             MonthLine("2601", "6903", "2613", 2, "1", "500,00",
                        QStringLiteral("Взносы в ФФОМС с оплаты непроизводственного персонала;")) +
-             MonthLine("2600", "6905", "2613", 2, "2", "286,67", Territorial(kNonProd));
-    // April and May of the production staff, June of the non-production
-    // staff (the disabled employee's share by tax table at 0.6).
-    lines += FutureLine("7000", 1, "04.2026", "2055", 1, "2000", "", "3000,00", FutureText(kFutureVacation, kProd)) +
-             FutureLine("6901", 5, "04.2026", "2610", 1, "2000", "", "650,00", FutureText(kFuturePension, kProd)) +
-             FutureLine("6904", 2, "04.2026", "2609", 1, "2000", "", "75,00", FutureText(kFutureSocial, kProd)) +
-             FutureLine("6906", 4, "04.2026", "2611", 1, "2000", "", "300,00", FutureText(kFutureInjury, kProd)) +
-             FutureLine("6905", 8, "04.2026", "2613", 1, "2000", "2", "50,00", FutureText(kFutureTerritorial, kProd));
-    lines += FutureLine("7000", 1, "05.2026", "2055", 1, "2000", "", "2000,00", FutureText(kFutureVacation, kProd)) +
-             FutureLine("6901", 5, "05.2026", "2610", 1, "2000", "", "433,33", FutureText(kFuturePension, kProd)) +
-             FutureLine("6904", 2, "05.2026", "2609", 1, "2000", "", "50,00", FutureText(kFutureSocial, kProd)) +
-             FutureLine("6906", 4, "05.2026", "2611", 1, "2000", "", "200,00", FutureText(kFutureInjury, kProd)) +
-             FutureLine("6905", 8, "05.2026", "2613", 1, "2000", "2", "33,33", FutureText(kFutureTerritorial, kProd));
-    lines +=
-        FutureLine("7000", 1, "06.2026", "2601", 2, "2600", "", "1000,00", FutureText(kFutureVacation, kNonProd)) +
-        FutureLine("6901", 5, "06.2026", "2610", 2, "2600", "", "195,56", FutureText(kFuturePension, kNonProd)) +
-        FutureLine("6906", 4, "06.2026", "2611", 2, "2600", "", "60,00", FutureText(kFutureInjury, kNonProd)) +
-        FutureLine("6905", 8, "06.2026", "2613", 2, "2600", "2", "13,33", FutureText(kFutureTerritorial, kNonProd));
+             MonthLine("2601", "6903", "2613", 2, "2", "300,00", Territorial(kNonProd));
     return lines;
 }
 
 QByteArray ExpectedSectionTwo()
 {
-    // Material help: the second archive entry (40) and the row of 50; the
-    // contribution by tax table takes the average earnings (group 1) alone.
-    // These books have no parts of the pension contribution: no insurance
-    // or funded part is posted (990 is the whole pension, 995 the accident
-    // insurance).
-    return QByteArray("9102;7000;4;9;;;;;;;;;;;;;500,00;") +
+    // C's payments of the profit kinds, from his cost account (20.1) to 70;
+    // the social insurance fund's sick pay and benefits (C's 250 and 100 of
+    // 169, D's 100); the tax of A and D, 4,000 + 520; B's union dues and
+    // damages, each to its account.
+    return QByteArray("2001;7000;4;9;;;;;;;;;;;;;500,00;") +
            Ansi(QStringLiteral("Выплаты за счет прибыли (оплата путевок);")) + "\r\n" +
-           ProfitLine("9102", "7000", 7, "400,00",
+           ProfitLine("2001", "7000", 7, "400,00",
                       QStringLiteral("Выплаты за счет прибыли (пособие по уходу на пенсию);")) +
-           ProfitLine("9102", "7000", 6, "300,00", QStringLiteral("Выплаты за счет прибыли (премия юбилярам);")) +
-           ProfitLine("9102", "7000", 17, "200,00", QStringLiteral("Выплаты за счет прибыли (дополнительный доход);")) +
-           ProfitLine("9102", "7000", 5, "90,00", QStringLiteral("Выплаты за счет прибыли (материальная помощь);")) +
-           ProfitLine("9102", "7000", 33, "70,00", QStringLiteral("Выплаты за счет прибыли (поликлинника);")) +
-           ProfitLine("9102", "7000", 8, "60,00", QStringLiteral("Выплаты за счет прибыли (особо важные);")) +
-           ProfitLine("9102", "7000", 41, "1000,00", QStringLiteral("Выплаты за счет прибыли (средняя зараб.плата);")) +
-           ProfitLine("9102", "6906", 11, "100,00", QStringLiteral("Взносы в ФСС (травматизм) за счет прибыли;")) +
-           QByteArray("6901;7000;;;;;;;;;;;;;;;600,00;") +
-           Ansi(QStringLiteral("Начисления по больничному за счет ср-в ФСС;")) + "\r\n" +
-           ProfitLine("6901", "7000", 0, "350,00", QStringLiteral("Пособия из ср-в ФСС;")) +
-           ProfitLine("7000", "6804", 0, "4520,00", QStringLiteral("Подоходный налог;")) +
-           ProfitLine("7000", "7606", 0, "200,00", QStringLiteral("Проф взносы;"));
+           ProfitLine("2001", "7000", 6, "300,00", QStringLiteral("Выплаты за счет прибыли (премия юбилярам);")) +
+           ProfitLine("2001", "7000", 17, "200,00", QStringLiteral("Выплаты за счет прибыли (дополнительный доход);")) +
+           ProfitLine("2001", "7000", 5, "50,00", QStringLiteral("Выплаты за счет прибыли (материальная помощь);")) +
+           ProfitLine("2001", "7000", 33, "70,00", QStringLiteral("Выплаты за счет прибыли (поликлинника);")) +
+           ProfitLine("2001", "7000", 8, "60,00", QStringLiteral("Выплаты за счет прибыли (особо важные);")) +
+           ProfitLine("2001", "7000", 0, "600,00", QStringLiteral("Начисления по больничному за счет ср-в ФСС;")) +
+           ProfitLine("2001", "7000", 0, "450,00", QStringLiteral("Пособия из ср-в ФСС;")) +
+           ProfitLine("7000", "6801", 0, "4520,00", QStringLiteral("Подоходный налог;")) +
+           ProfitLine("7000", "7601", 0, "200,00", QStringLiteral("Проф взносы;")) +
+           ProfitLine("7000", "7302", 0, "300,00", QStringLiteral("Возмещение ущерба;"));
 }
 
 void ExpectSameLines(const QByteArray& written, const QByteArray& expected)
@@ -335,91 +296,124 @@ TEST_F(InfinPostings, WholeFileOfBothSections)
 {
     ASSERT_EQ(ExportPostingsInfin({}, doc, PostingsSelection{}, QString()), 0);
     ExpectSameLines(Written(), ExpectedSectionOne() + ExpectedSectionTwo());
-    EXPECT_FALSE(doc.infoBase.swap.isOpen());
     EXPECT_FALSE(QFile::exists(doc.infoBase.workFolder + QStringLiteral("console.log")));
 }
 
-TEST_F(InfinPostings, TheReportGeneratorsMonthTakesItsArchiveEntriesAlone)
+TEST_F(InfinPostings, AMonthOtherThanTheReportingOneIsRefusedByName)
 {
-    // February 2026: the first employee's archived salary of 500, and 10 % of
-    // it by tax table; the month rows belong to March.
+    QFile old(InfinPath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier\r\n");
+    old.close();
+    // February 2026: its rows are archived without their cost accounts.
     doc.infoBase.config.r_g = 126;
     doc.infoBase.config.r_m1 = 2;
     EXPECT_EQ(InfinExportMonth(doc), MonthKey(2026, 2));
-    ASSERT_EQ(ExportPostingsInfin({}, doc, PostingsSelection{}, QString()), 0);
-    ExpectSameLines(Written(), MonthLine("2000", "7000", "2055", 1, "", "500,00", Wages(kProd)) +
-                                   MonthLine("2000", "6906", "2611", 1, "", "50,00", Injury(kProd)));
+    try {
+        ExportPostingsInfin({}, doc, PostingsSelection{}, QStringLiteral("touch loaded"));
+        ADD_FAILURE() << "February was not refused";
+    } catch (const TextError& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral(
+            "Выгрузка за Февраль 2026 г. в ИНФИН не сделана: проводки пишутся по строкам отчетного месяца (Март "
+            "2026 г.)")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(Written(), QByteArray("earlier\r\n"));
+    EXPECT_FALSE(QFile::exists(doc.infoBase.workFolder + QStringLiteral("loaded")));
     // Either of the two unset: the reporting month.
     doc.infoBase.config.r_m1 = 0;
     EXPECT_EQ(InfinExportMonth(doc), MonthKey(2026, 3));
 }
 
-TEST_F(InfinPostings, OneShopsEmployeesStillReportTheirRowsOfOtherShops)
+TEST_F(InfinPostings, AShopSelectedTakesTheRowsOfThatShop)
 {
     PostingsSelection selection;
-    selection.shop = 1;
+    selection.shop = 2;
     ASSERT_EQ(ExportPostingsInfin({}, doc, selection, QString()), 0);
     const QByteArray written = Written();
-    // The first employee only (shop 37 is no shop 1 for the selection): his
-    // salary in shop 1 and the 5,000 earned in shop 2.
-    EXPECT_TRUE(written.startsWith(MonthLine("2000", "7000", "2055", 1, "", "30000,00", Wages(kProd)) +
-                                   MonthLine("2000", "7000", "2055", 2, "", "5000,00", Wages(kProd))))
+    // A's 5,000 earned in shop 2 with the contributions charged on it, and
+    // B of shop 2; none of shop 1.
+    EXPECT_TRUE(written.startsWith(MonthLine("2001", "7000", "2055", 2, "", "5000,00", Wages(kProd)) +
+                                   MonthLine("2001", "6902", "2610", 2, "", "1000,00", Pension(kProd))))
         << written.constData();
-    EXPECT_FALSE(written.contains("2600;"));
+    EXPECT_TRUE(written.contains(MonthLine("2601", "7000", "2601", 2, "", "20000,00", Wages(kNonProd))));
+    for (const QByteArray& line : written.split('\n'))
+        EXPECT_NE(line.split(';').value(3), "1") << line.constData();
+    EXPECT_FALSE(written.contains("43000,00"));
 }
 
-TEST_F(InfinPostings, ContributionsAndTheirSplitOverTheFollowingMonths)
+// The contributions are posted as the month's rows hold them: the disabled
+// employee's and the foreigner's as charged, none charged anew by a table;
+// the vacation pay of the next month stays in the month's pay of its cost
+// account, with the contributions on it.
+TEST_F(InfinPostings, ContributionsStandAsTheRowsHoldThem)
 {
-    InfinCodeSums sums{};
-    sums[1] = 2'000'000;
-    sums[98] = 100'000;
-    sums[990] = 440'000;
-    sums[24] = 70'000; // group 3: no part of the base
-    const ContributionKind& byTable = doc.refFiles.sbor[3];
-    EXPECT_DOUBLE_EQ(ContributionByTaxTable(doc, sums, byTable), 210'000);
-    InfinCodeSums negative{};
-    negative[1] = -50'000;
-    EXPECT_DOUBLE_EQ(ContributionByTaxTable(doc, negative, byTable), -5'000);
-    ContributionKind noTable = byTable;
-    noTable.table = 0;
-    EXPECT_DOUBLE_EQ(ContributionByTaxTable(doc, sums, noTable), 0);
-
-    // A disabled employee: June's charge by tax table at 0.6.
-    doc.infoBase.current.clear();
-    doc.infoBase.current.head.invDat2Begin = u16(MonthKey(2026, 5).value());
-    doc.infoBase.current.head.invDat2End = u16(MonthKey(2026, 7).value());
-    InfinShareTable bases{}, shares{};
-    ASSERT_EQ(SplitContributionsInfin(doc, sums, bases, shares), 0);
-    EXPECT_DOUBLE_EQ(bases[0][0], 2'100'000);
-    EXPECT_DOUBLE_EQ(bases[3][0], 100'000);
-    EXPECT_DOUBLE_EQ(bases[1][0], 0);
-    EXPECT_DOUBLE_EQ(shares[0][0], 440'000);
-    EXPECT_NEAR(shares[3][0], 440'000.0 * 100'000 / 2'100'000, 1e-6);
-    EXPECT_DOUBLE_EQ(shares[3][kInfinTableColumn], 6'000);
-    EXPECT_DOUBLE_EQ(shares[1][kInfinTableColumn], 0);
-
-    doc.refFiles.sbor[3].table = 0;
-    EXPECT_EQ(SplitContributionsInfin(doc, sums, bases, shares), -32);
+    CInfoBase& base = doc.infoBase;
+    EmployeeRecord& b = fx.records[std::size_t(base.list[1].slot - 1)];
+    b.head.invDat1Begin = u16(MonthKey(2026, 1).value()); // B disabled since January
+    b.rows[7] = Row(87, 200'000); // and paid April's vacation in March
+    SaveAll(base, fx.records);
+    ASSERT_EQ(ExportPostingsInfin({}, doc, PostingsSelection{}, QString()), 0);
+    const QByteArray written = Written();
+    // 20,000 + 2,000 of the vacation; 990 4,400 as his row holds it.
+    EXPECT_TRUE(written.contains(MonthLine("2601", "7000", "2601", 2, "", "22000,00", Wages(kNonProd))));
+    EXPECT_TRUE(written.contains(MonthLine("2601", "6902", "2610", 2, "", "4400,00", Pension(kNonProd))));
+    EXPECT_FALSE(written.contains("9701;"));
+    // Only C's 995 on the accidents' line, nothing by table.
+    EXPECT_EQ(written.count("2611;"), 1);
 }
 
-TEST_F(InfinPostings, ATableWithoutNumberOrAStopLeavesTheFileAsItWas)
+TEST_F(InfinPostings, AStopLeavesTheFileAsItWas)
 {
     QFile old(InfinPath());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("earlier\r\n");
     old.close();
 
-    doc.refFiles.sbor[3].table = 0;
-    EXPECT_EQ(ExportPostingsInfin({}, doc, PostingsSelection{}, QStringLiteral("echo loaded")), -32);
-    EXPECT_EQ(Written(), QByteArray("earlier\r\n"));
-
-    doc.refFiles.sbor[3].table = 3;
     std::stop_source stop;
     stop.request_stop();
     EXPECT_EQ(ExportPostingsInfin(stop.get_token(), doc, PostingsSelection{}, QStringLiteral("echo loaded")), 1);
     EXPECT_EQ(Written(), QByteArray("earlier\r\n"));
     EXPECT_FALSE(QFile::exists(doc.infoBase.workFolder + QStringLiteral("console.log")));
-    EXPECT_FALSE(doc.infoBase.swap.isOpen());
+}
+
+// A code the file could not place is never handed to the loader: books that
+// keep a voluntary insurance under 995 at a place no line has, and an
+// account the four characters cannot hold. The loader here leaves a mark.
+TEST_F(InfinPostings, ACodeTheFileCannotPlaceNeverReachesTheLoader)
+{
+    const QString mark = doc.infoBase.workFolder + QStringLiteral("loaded");
+    const QString loader = QStringLiteral("touch loaded");
+    InfinNotes notes;
+    ASSERT_EQ(ExportPostingsInfin({}, doc, PostingsSelection{}, loader, &notes), 0);
+    EXPECT_EQ(notes.unposted, QString());
+    ASSERT_TRUE(QFile::exists(mark));
+    ASSERT_TRUE(QFile::remove(mark));
+
+    CRefFiles& books = doc.refFiles;
+    books.sbor[7] = {QStringLiteral("Добровольное страхование"), 995, 3, 0};
+    books.sborCount = 8;
+    ASSERT_EQ(ExportPostingsInfin({}, doc, PostingsSelection{}, loader, &notes), 0);
+    EXPECT_EQ(notes.unposted, QStringLiteral("Код 995 (Добровольное страхование) не выгружен: в формате ИНФИН нет "
+                                             "строки для него; не выгружены суммы: таб. № %1 - 100.00.")
+                                  .arg(doc.infoBase.list[2].tabN()));
+    EXPECT_FALSE(QFile::exists(mark));
+    // The rest is written: the file lacks the 100 of the accidents alone.
+    EXPECT_FALSE(Written().contains("6911"));
+    EXPECT_TRUE(Written().contains("43000,00"));
+
+    books.sborCount = 4;
+    doc.infoBase.setPayKinds([&] {
+        std::vector<PayKind> kinds = doc.infoBase.payKinds();
+        for (PayKind& kind : kinds)
+            if (kind.kod == 907)
+                kind.spzCh = 731; // an account of three digits with a sub-account: no room
+        return kinds;
+    }());
+    ASSERT_EQ(ExportPostingsInfin({}, doc, PostingsSelection{}, loader, &notes), 0);
+    EXPECT_TRUE(notes.unposted.startsWith(QStringLiteral("Код 907 не выгружен: счет 731.2 не записывается")))
+        << notes.unposted.toStdString();
+    EXPECT_FALSE(QFile::exists(mark));
 }
 
 // The loader runs without a command interpreter, in the working folder where
@@ -436,8 +430,8 @@ TEST_F(InfinPostings, TheLoaderCommandRunsAfterTheFileIsWritten)
     EXPECT_EQ(notes.unposted, QString());
     QFile log(doc.infoBase.workFolder + QStringLiteral("console.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    // The 41 lines of the whole file (WholeFileOfBothSections).
-    EXPECT_EQ(log.readAll(), QByteArray("loader saw 41\n"));
+    // The 28 lines of the whole file (WholeFileOfBothSections).
+    EXPECT_EQ(log.readAll(), QByteArray("loader saw 28\n"));
     log.close();
     ASSERT_TRUE(log.remove());
 
@@ -515,10 +509,13 @@ TEST_F(InfinPostings, TheWorkerSaysTheMonthIsDoneOnlyAfterAFinishedRun)
                                          "false")});
     params.infinLoader = QStringLiteral("echo ИНФИН");
 
-    // A contribution table without a number: its message, and no "done".
-    doc.refFiles.sbor[3].table = 0;
-    EXPECT_EQ(RunExportWorker(doc, params, prompt),
-              QStringList{QStringLiteral("error: Не задан номер налоговой таблицы для отчисления")});
+    // A month other than the reporting one: refused by name, and no "done".
+    doc.infoBase.config.r_g = 126;
+    doc.infoBase.config.r_m1 = 2;
+    const QStringList refused = RunExportWorker(doc, params, prompt);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].startsWith(QStringLiteral("error: Выгрузка за Февраль 2026 г. в ИНФИН не сделана")))
+        << refused[0].toStdString();
 }
 
 } // namespace

@@ -480,10 +480,10 @@ TEST_F(UiPostingsApril, BestPostsTheMonthsRowsOfTheEmployeesSelected)
 
 // ------------------------------------------------------------------ ИНФИН
 
-// The amounts of "infin.txt" in kopecks by the accounts of their lines: a
-// line of section 1 by its kind account and marker (the month's lines and
-// those of the following months together), a line of section 2 by its debit
-// and credit; and the number of lines of each.
+// The amounts of "infin.txt" in kopecks by the kind of their lines: a line
+// of section 1 by its kind account and marker, a line of section 2 with a
+// kind's number ("4;<number>") as "profit", any other of section 2 by its
+// debit and credit; and the number of lines of each.
 struct InfinFile {
     std::map<QByteArray, double> byAccounts;
     std::map<QByteArray, int> lines;
@@ -500,10 +500,10 @@ InfinFile ReadInfin(const QByteArray& file)
         const QByteArray amount = fields[fields.size() - 3];
         const double kopecks = amount.left(amount.size() - 3).toDouble() * 100 + amount.right(2).toDouble();
         QByteArray key;
-        if (fields[0] == "9701")
-            key = fields[4] + ';' + fields[9]; // kind account; marker
-        else if (fields[0] == "2000" || fields[0] == "2600")
-            key = fields[2] + ';' + fields[9];
+        if (fields[2].size() == 4)
+            key = fields[2] + ';' + fields[9]; // kind account; marker
+        else if (fields[2] == "4")
+            key = "profit";
         else
             key = fields[0] + ';' + fields[1];
         read.byAccounts[key] += kopecks;
@@ -522,9 +522,11 @@ TEST_F(UiPostingsApril, InfinPostsTheReportPeriodsMonthEachContributionUnderItsL
                                           "генератора\"); отчетный месяц Апрель 2011 г."));
     Type(CEFuncProvodExportView::IdProgramField, QStringLiteral("1"));
     EXPECT_EQ(MonthLine(), QStringLiteral("Проводки за Апрель 2011 г. (отчетный месяц)"));
+    // January's rows are archived without their cost accounts: refused by name.
     ASSERT_NO_FATAL_FAILURE(Export(2));
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Выгрузка за Январь месяц завершена!")));
+    EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Выгрузка за Январь 2011 г. в ИНФИН не сделана")))
+        << recorder.boxes[0].text.toStdString();
 
     // April, set as the report period's first month.
     doc->infoBase.config.r_m1 = 4;
@@ -544,14 +546,14 @@ TEST_F(UiPostingsApril, InfinPostsTheReportPeriodsMonthEachContributionUnderItsL
         const auto posted = [&](const char* key) {
             return file.byAccounts.count(key) != 0 ? file.byAccounts.at(key) : 0.0;
         };
-        const auto lines = [&](const char* key) { return file.lines.count(key) != 0 ? file.lines.at(key) : 0; };
+        // Every amount to the kopeck: each row is posted once.
         const auto expectTied = [&](const char* key, double expected) {
-            EXPECT_LE(std::abs(posted(key) - expected), 0.5 * std::max(lines(key), 1) + 1e-6)
-                << key << ": file " << posted(key) << ", rows " << expected;
+            EXPECT_DOUBLE_EQ(posted(key), expected) << key;
         };
-        // The tax withheld and the union fee: 70 to 68 and to 76.
-        expectTied("7000;6804", rowsOf(902));
-        expectTied("7000;7606", rowsOf(919));
+        // The tax withheld and the union fee: 70 to the accounts of the
+        // books, 68.1 and 76.1.
+        expectTied("7000;6801", rowsOf(902));
+        expectTied("7000;7601", rowsOf(919));
         // Each contribution under the line it is: the pension fund's (with the
         // federal budget's part), the social insurance, the two medical funds
         // (markers 1 and 2) and the accident insurance (995).
@@ -560,41 +562,46 @@ TEST_F(UiPostingsApril, InfinPostsTheReportPeriodsMonthEachContributionUnderItsL
         expectTied("2613;1", rowsOf(994));
         expectTied("2613;2", rowsOf(993));
         expectTied("2611;", rowsOf(995));
-        // The accruals of the production (2000) and non-production (2600)
-        // staff by the format's groups: the wages fund's pay with the
-        // vacation pay of the next months (their lines), the sick pay paid by
-        // the firm (110-117), the brigade contract (2); and over all the
-        // employees the payments from profit and those of the social
-        // insurance fund.
-        const auto staff = [](const StoredEmployee& e) { return e.costAccount == 2000 || e.costAccount == 2600; };
-        double wages = 0, sickPay = 0, contract = 0;
-        for (const auto& [code, amount] : StoredRows(number, staff)) {
+        // The accruals by the format's groups: the sick pay paid by the firm
+        // (110-117), the brigade contract (2), the profit kinds the books do
+        // not count as wages (8, 66 and 72 are wages here), the social
+        // insurance fund's, and the wages of the staff: the rest.
+        const std::set<int> profitCodes{24, 71, 15, 23, 68, 72, 75, 78, 25, 29, 14, 92, 8, 66, 76};
+        const std::set<int> fundCodes{31, 153, 155, 156, 157, 158, 159, 195, 196, 197, 152, 160, 161, 164, 165};
+        double wages = 0, sickPay = 0, contract = 0, profit = 0, fund = 0;
+        for (const auto& [code, amount] : rows) {
             const ib::PayKind* kind = kalvor::PayKindOf(*doc, code);
-            if (code == 87 || code == 97 || code == 98)
-                wages += amount;
+            const int group = kind != nullptr ? kind->fond : 0;
+            if (!Accrual(code))
+                continue;
+            if (profitCodes.count(code) != 0 && group != 1)
+                profit += amount;
+            else if (fundCodes.count(code) != 0 || group == 4)
+                fund += amount;
             else if (code >= 110 && code <= 117)
                 sickPay += amount;
             else if (code == 2)
                 contract += amount;
-            else if (Accrual(code) && kind != nullptr && kind->fond == 1)
+            else
                 wages += amount;
         }
         ASSERT_GT(wages, 0);
-        EXPECT_LE(std::abs(posted("2055;") + posted("2601;") - wages), 0.5 * (lines("2055;") + lines("2601;")) + 1e-6)
-            << "wages: file " << posted("2055;") + posted("2601;") << ", rows " << wages;
-        EXPECT_LE(std::abs(posted("2664;") + posted("2663;") - sickPay), 0.5 * (lines("2664;") + lines("2663;")) + 1e-6)
-            << "sick pay";
+        EXPECT_DOUBLE_EQ(posted("2055;") + posted("2601;"), wages);
+        EXPECT_DOUBLE_EQ(posted("2664;") + posted("2663;"), sickPay);
         expectTied("2056;", contract);
-        double profit = 0, socialFund = 0;
-        for (const int code : {24, 71, 15, 23, 68, 72, 75, 78, 25, 29, 14, 92, 8, 66, 76}) profit += rowsOf(code);
-        for (const int code : {31, 153, 155, 156, 157, 158, 159, 195, 196, 197, 152, 160, 161, 164, 165})
-            socialFund += rowsOf(code);
-        expectTied("9102;7000", profit);
-        expectTied("6901;7000", socialFund);
+        expectTied("profit", profit);
+        double fundPosted = 0;
+        for (const auto& [key, amount] : file.byAccounts)
+            fundPosted += key.endsWith(";7000") && !key.startsWith("7000") ? amount : 0;
+        EXPECT_DOUBLE_EQ(fundPosted, fund);
+        // No line moves the pension within 69: its insurance and funded parts
+        // are no rows of the month, they are within 990.
+        EXPECT_EQ(file.lines.count("6902;6907"), 0u);
+        EXPECT_EQ(file.lines.count("6902;6908"), 0u);
         if (number == kWithLaterRow) {
             // Her cost account is 26: the non-production staff's lines.
             ExpectByHand({{"wages", posted("2601;"), kBystrova.pay},
-                          {"tax withheld", posted("7000;6804"), kBystrova.tax},
+                          {"tax withheld", posted("7000;6801"), kBystrova.tax},
                           {"pension", posted("2610;"), kBystrova.pension},
                           {"social", posted("2609;"), kBystrova.social},
                           {"federal medical", posted("2613;1"), kBystrova.federalMedical},
@@ -602,13 +609,6 @@ TEST_F(UiPostingsApril, InfinPostsTheReportPeriodsMonthEachContributionUnderItsL
                           {"accidents", posted("2611;"), kBystrova.accidents}});
         }
     }
-    // 104, born before 1967: the insurance part of her pension is 26 % of her
-    // pay, 1,170.00, the funded part 0 % (no line); no rows hold them, they
-    // are charged by her tables.
-    const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
-    ASSERT_EQ(file.byAccounts.count("6902;6907"), 1u);
-    EXPECT_DOUBLE_EQ(file.byAccounts.at("6902;6907"), kBystrova.pension);
-    EXPECT_EQ(file.lines.count("6902;6908"), 0u);
 }
 
 // A firm's own books that keep the accident insurance by table and give code
@@ -668,29 +668,32 @@ TEST_F(UiPostingsApril, TurboPostsTheMonthsAccrualsAndDeductionsOfTheEmployeesSe
         ASSERT_NO_FATAL_FAILURE(Export(3, number));
         ASSERT_EQ(recorder.Texts(),
                   (QStringList{QStringLiteral("Коммутация с Турбо-бухгалтером ?"), QStringLiteral("Порядок!")}));
-        double accruals = 0, deductions = 0;
-        int lines = 0;
+        // Each line credits the account of its first slot and debits that of
+        // its second: the pay credits 70, the deductions debit it, the
+        // contributions go from a cost account to 69.
+        double accruals = 0, deductions = 0, contributions = 0;
         QList<QByteArray> journal = Read(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur"))).split('\n');
         journal.removeFirst(); // the date
         for (const QByteArray& line : journal) {
             if (line.trimmed().isEmpty())
                 continue;
-            ++lines;
             const double kopecks = std::round(line.mid(2, 16).trimmed().toDouble() * 100);
-            (line.mid(18, 8) == "      70" ? accruals : deductions) += kopecks;
+            (line.mid(22, 9) == "  70     "   ? accruals
+             : line.mid(35, 9) == "  70     " ? deductions
+                                              : contributions) += kopecks;
         }
         const std::map<int, double> rows = StoredRows(number);
-        // The summary's records carry roubles with two decimals.
-        // Its records are accruals below code 700, the unpaid days' 600 among them.
-        EXPECT_LE(std::abs(accruals - Sum(rows, [](int code) { return code < 700; })), 0.5 * lines + 1e-6) << accruals;
-        // The contributions are the employer's, no deductions from pay: the
-        // journal has none of them.
-        const double contributions = Sum(rows, [](int code) { return kalvor::IsContributionCode(code); });
-        EXPECT_LE(std::abs(deductions - (Sum(rows, [](int code) { return code >= 700; }) - contributions)),
-                  0.5 * lines + 1e-6)
-            << deductions;
+        // Amounts to the kopeck. The unpaid days (600, a row of 1.00 for
+        // 144) are no money of the pay.
+        EXPECT_DOUBLE_EQ(accruals, Sum(rows, Accrual));
+        const double contributed = Sum(rows, [](int code) { return kalvor::IsContributionCode(code); });
+        EXPECT_DOUBLE_EQ(contributions, contributed);
+        EXPECT_DOUBLE_EQ(deductions, Sum(rows, [](int code) { return code >= 700; }) - contributed);
         if (number == kWithLaterRow) {
-            ExpectByHand({{"accruals", accruals, kBystrova.pay}});
+            ExpectByHand({{"accruals", accruals, kBystrova.pay},
+                          {"contributions", contributions,
+                           kBystrova.pension + kBystrova.social + kBystrova.federalMedical +
+                               kBystrova.territorialMedical + kBystrova.accidents}});
         }
     }
 }
@@ -709,8 +712,8 @@ TEST_F(UiPostingsApril, EveryProgramTakesTheBrigadeAndTheProfessionTyped)
     // Of each, the value typed: the one most employees share (not 0), some of
     // the firm, not all, or the one given. The shop is the administration
     // (1): none of its people has a row of another shop, nor anyone else a row
-    // of it, so its money is the same whether a program takes the employees
-    // of the shop (ИНФИН, Турбо-бухгалтер) or the rows of it (BEST, 1С).
+    // of it, so its money is the same whether one takes the employees of the
+    // shop or the rows of it (as every program does, through the ledger).
     struct Filter {
         int field;
         int (*of)(const StoredEmployee&);
@@ -760,21 +763,21 @@ TEST_F(UiPostingsApril, EveryProgramTakesTheBrigadeAndTheProfessionTyped)
                 ExpectKopecks(posted, pay, 0, "1C pay");
             } else if (program == 2) {
                 const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
-                ExpectKopecks(file.byAccounts.count("7000;6804") != 0 ? file.byAccounts.at("7000;6804") : 0.0, tax, 1,
+                // Withheld from 70 to the tax's account of the books, 68.1.
+                ExpectKopecks(file.byAccounts.count("7000;6801") != 0 ? file.byAccounts.at("7000;6801") : 0.0, tax, 0,
                               "ИНФИН tax");
             } else {
                 double accruals = 0;
-                int lines = 0;
                 QList<QByteArray> journal =
                     Read(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur"))).split('\n');
                 journal.removeFirst(); // the date
                 for (const QByteArray& line : journal) {
                     if (line.trimmed().isEmpty() || line.mid(18, 8) != "      70")
                         continue;
-                    ++lines;
                     accruals += std::round(line.mid(2, 16).trimmed().toDouble() * 100);
                 }
-                ExpectKopecks(accruals, Sum(rows, [](int code) { return code < 700; }), lines, "Турбо pay");
+                // To the kopeck; the unpaid days (600) are no pay.
+                ExpectKopecks(accruals, pay, 0, "Турбо pay");
             }
         }
         Type(field, QString());

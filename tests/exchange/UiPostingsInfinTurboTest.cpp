@@ -15,7 +15,6 @@
 #include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/KalvorConfig.h"
 #include "support/DecliningPrompt.h"
-#include "values/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -87,12 +86,12 @@ protected:
 
 TEST_F(UiInfinTurboExport, InfinWritesItsFileAndSaysTheMonthIsDone)
 {
-    // The demo's report generator holds January: its entries come from the
-    // archive.
+    // The demo's report generator holds January, whose rows the archive
+    // keeps without their cost accounts: refused by name, nothing written.
     Export(QStringLiteral("2"));
     ASSERT_EQ(recorder.boxes.size(), 1u) << recorder.Texts().join('|').toStdString();
-    EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Выгрузка за Январь месяц завершена!\n")));
-    EXPECT_TRUE(Read(folder + QStringLiteral("infin.txt")).contains("7000;6804;;;;;;;;;;;;;;;"));
+    EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Выгрузка за Январь 2011 г. в ИНФИН не сделана")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("infin.txt")));
 
     // The month just calculated.
     doc->infoBase.config.r_m1 = 4;
@@ -109,12 +108,12 @@ TEST_F(UiInfinTurboExport, InfinWritesItsFileAndSaysTheMonthIsDone)
     const QByteArray written = Read(folder + QStringLiteral("infin.txt"));
     ASSERT_FALSE(written.isEmpty());
     EXPECT_TRUE(written.endsWith("\r\n"));
-    // The income tax of the month is posted from account 70 to 68.
-    EXPECT_TRUE(written.contains("7000;6804;;;;;;;;;;;;;;;")) << written.constData();
-    // Section 1: the wages of the production staff of the shops (2000 to
-    // 7000 on 2055) and of the management of shop 1 (2600 to 7000 on 2601).
-    EXPECT_TRUE(written.contains("2000;7000;2055;")) << written.constData();
-    EXPECT_TRUE(written.contains("2600;7000;2601;1;;;;;;;;;;;;;")) << written.constData();
+    // The income tax of the month is posted from account 70 to 68.1.
+    EXPECT_TRUE(written.contains("7000;6801;;;;;;;;;;;;;;;")) << written.constData();
+    // Section 1: the wages of the production staff of the shops (20.1 to
+    // 70 on 2055) and of the management of shop 1 (26.1 to 70 on 2601).
+    EXPECT_TRUE(written.contains("2001;7000;2055;")) << written.constData();
+    EXPECT_TRUE(written.contains("2601;7000;2601;1;;;;;;;;;;;;;")) << written.constData();
     for (const QByteArray& line : written.split('\n'))
         if (!line.isEmpty()) {
             EXPECT_TRUE(line.endsWith(";\r")) << line.constData();
@@ -138,7 +137,8 @@ TEST_F(UiInfinTurboExport, TurboAsksAndWritesItsFilesOnYesOnly)
               (QStringList{QStringLiteral("Коммутация с Турбо-бухгалтером ?"), QStringLiteral("Порядок!")}));
     EXPECT_TRUE(prompt.offered.isEmpty());
     const QByteArray journal = Read(folder + kalvor::tools::DemoBaseName() + QStringLiteral(".jur"));
-    EXPECT_TRUE(journal.startsWith(kalvor::Clock::today().toString(QStringLiteral("dd.MM.yy")).toLatin1() + "\r\n"));
+    // Dated the last day of the month computed, not the day of the export.
+    EXPECT_TRUE(journal.startsWith("30.04.11\r\n")) << journal.left(10).constData();
     EXPECT_GT(journal.count("\r\n"), 1);
     EXPECT_FALSE(Read(folder + kalvor::tools::DemoBaseName() + QStringLiteral(".lis")).isEmpty());
     EXPECT_FALSE(Read(folder + kalvor::tools::DemoBaseName() + QStringLiteral(".sig")).isEmpty());
