@@ -87,11 +87,12 @@ struct PageSeries {
 // nothing not withheld.
 void NotWithheldByMonth(PageSeries& s, int first, int last)
 {
-    double owed = 0;
+    double tax = 0, withheld = 0;
     for (int month = first; month <= last; ++month) {
         const std::size_t m = std::size_t(month - 1);
-        owed += s.taxShown[m] - s.withheldShare[m];
-        s.notWithheld[m] = std::max(0.0, owed);
+        tax += s.taxShown[m];
+        withheld += s.withheldShare[m];
+        s.notWithheld[m] = NotWithheld(tax, withheld);
     }
     s.notWithheldAtEnd = s.notWithheld[std::size_t(last - 1)];
 }
