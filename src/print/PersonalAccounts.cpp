@@ -3,11 +3,11 @@
 #include "infobase/Bytes.h"
 #include "infobase/EmployeeRecord.h"
 #include "infobase/PayKindCodes.h"
+#include "payroll/AccountNotes.h"
 #include "payroll/IncomeTax.h"
 #include "payroll/MonthMoney.h"
 #include "payroll/PayKinds.h"
 #include "payroll/Rounding.h"
-#include "payroll/Settlement.h"
 #include "platform/CodePage.h"
 #include "platform/TaskThread.h"
 #include "print/FormTexts.h"
@@ -234,19 +234,20 @@ void WalkRows(const PrintedFields& fields, RowWalk walk, const PayKindNames& nam
     account.lines.push_back({AccountLine::DeductionTotal, 0, 0, {}, account.deductions});
 }
 
-// What each percent writ could not take of the month (the run's rows of
-// origin WritShortfall among the rows of later months), a line each after
-// the deduction total, counted in no total: "Не удержано по и/л N".
-void ShortfallLines(const PrintedFields& fields, PersonalAccount& account)
+// What was not withheld and the debt carried to the next month
+// (AccountNotesOf), a line each after the deduction total, counted in no
+// total; each takes a line more of the page.
+int NoteLines(PayrollDoc& doc, int firstRow, PersonalAccount& account)
 {
-    for (std::size_t i = kConsideredRows; i < fields.rows.size(); ++i) {
-        const AccrualRow& row = fields.rows[i];
-        if (ShortfallWritOf(row) != 0 && row.mes == account.month) {
-            account.lines.push_back({AccountLine::Row, row.mes, row.kod, codepage::toCp1251(ShortfallName(row)),
-                                     row.sum, 0, 0, 0});
-            ++account.linesNeeded;
-        }
+    std::vector<AccountNote> notes;
+    if (const int result = AccountNotesOf(doc, firstRow, notes); result < 0)
+        return result;
+    for (const AccountNote& note : notes) {
+        account.lines.push_back(
+            {AccountLine::Note, note.month, note.code, codepage::toCp1251(note.name), note.amount, 0, 0, 0});
+        ++account.linesNeeded;
     }
+    return 0;
 }
 
 // The text variant's estimate of the account's lines: 11 for an account
@@ -357,6 +358,22 @@ const TotalLabels& LabelsOf(AccountLine::Kind kind)
     }
 }
 
+// A line's own labels: a total's, or a note's name on each side, led to its
+// amount by dots as the totals are ("| <name, 20> ............ " on the left,
+// "| <name, 20> ...... " on the right, "  <name> " in the document).
+struct LineLabels {
+    QByteArray left, right, page;
+};
+LineLabels Labels(const TotalLabels& labels) { return {Cp(labels.left), Cp(labels.right), Cp(labels.page)}; }
+LineLabels LabelsOf(const AccountLine& line)
+{
+    if (line.kind != AccountLine::Note)
+        return Labels(LabelsOf(line.kind));
+    const QByteArray name = line.name.left(20).leftJustified(20, ' ');
+    return {"| " + name + ' ' + QByteArray(12, '.') + ' ', "| " + name + ' ' + QByteArray(6, '.') + ' ',
+            "  " + line.name + ' '};
+}
+
 void Pair(QByteArray& out, const QByteArray& left, const QByteArray& right) { out += left + "  " + right + "\r\n"; }
 
 QByteArray DaysText(int days) { return days != 0 ? AccountNumber(days, 2) + "   " : QByteArray(5, ' '); }
@@ -388,10 +405,10 @@ void RowLine(QByteArray& out, const AccountLine& line)
          "| " + AccountNumber(line.month, 2) + "    " + name + tail);
 }
 
-void TotalLine(QByteArray& out, const TotalLabels& labels, double amount)
+void TotalLine(QByteArray& out, const LineLabels& labels, double amount)
 {
     const QByteArray figure = Money(amount, 13) + "            |";
-    Pair(out, Cp(labels.left) + figure, Cp(labels.right) + figure);
+    Pair(out, labels.left + figure, labels.right + figure);
 }
 
 // The words cut at the last blank before the limit: the first line and the rest.
@@ -441,9 +458,9 @@ void CloseLines(QByteArray& out, const PersonalAccount& account)
 {
     ClosingRule(out, '-');
     if (account.payout >= 0)
-        TotalLine(out, kPayoutLabels, account.payout);
+        TotalLine(out, Labels(kPayoutLabels), account.payout);
     else
-        TotalLine(out, kDebtLabels, -account.payout);
+        TotalLine(out, Labels(kDebtLabels), -account.payout);
     WordLines(out, account.words);
     const QByteArray income = Money(account.yearIncome, 13);
     Pair(out, Cp("| Совокупный доход ") + income + QByteArray(kLeftWidth - 33, ' ') + '|',
@@ -459,7 +476,7 @@ QByteArray FormatAccountText(const PersonalAccount& account)
         if (line.kind == AccountLine::Row)
             RowLine(out, line);
         else
-            TotalLine(out, LabelsOf(line.kind), line.amount);
+            TotalLine(out, LabelsOf(line), line.amount);
     }
     CloseLines(out, account);
     return out;
@@ -511,12 +528,12 @@ void AddRow(CTree& tree, const QDomElement& page, const AccountLine& line)
                                          amount, days, hoursValue});
 }
 
-void AddTotal(CTree& tree, const QDomElement& page, const char* label, double amount)
+void AddTotal(CTree& tree, const QDomElement& page, const QByteArray& label, double amount)
 {
     QDomElement row;
     tree.NewRow("row1", &row, page);
     const QByteArray figure = Money(amount, 13);
-    tree.AddValue(row, QList<QByteArray>{Cp(label), figure, Cp(label), figure});
+    tree.AddValue(row, QList<QByteArray>{label, figure, label, figure});
 }
 
 // ------------------------------------------------------------------ the run
@@ -596,7 +613,7 @@ private:
 
 int TaxTableSelector(int tabPodoh) { return ((tabPodoh % 32) - 1) % 2 + 1; }
 
-int BuildPersonalAccount(const PayrollDoc& doc, const infobase::EmployeeListEntry& entry, PersonalAccount& account)
+int BuildPersonalAccount(PayrollDoc& doc, const infobase::EmployeeListEntry& entry, PersonalAccount& account)
 {
     const CInfoBase& base = doc.infoBase;
     const infobase::EmployeeAttributes& attributes = base.attributesOf(entry.slot);
@@ -619,7 +636,8 @@ int BuildPersonalAccount(const PayrollDoc& doc, const infobase::EmployeeListEntr
         return income;
     SetRate(fields, attributes.sistOpl, account);
     WalkRows(fields, walk, PayKindNames(doc), account);
-    ShortfallLines(fields, account);
+    if (const int notes = NoteLines(doc, attributes.kvProizv, account); notes < 0)
+        return notes;
     SetPayout(doc, fields, walk, account);
     return 0;
 }
@@ -641,7 +659,7 @@ void AddPersonalAccountPage(CTree& tree, const PersonalAccount& account)
         if (line.kind == AccountLine::Row)
             AddRow(tree, page, line);
         else
-            AddTotal(tree, page, LabelsOf(line.kind).page, line.amount);
+            AddTotal(tree, page, LabelsOf(line).page, line.amount);
     }
     const char* label = account.payout >= 0 ? kPayoutLabels.page : kDebtLabels.page;
     const QByteArray payout = Money(account.payout, 13);

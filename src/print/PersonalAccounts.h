@@ -41,9 +41,12 @@ enum PersonalAccountVariant : int {
 // Lines on a page of the text file.
 inline constexpr int kAccountPageLines = 64;
 
-// One line of an account's table: a result row, or one of the total lines.
+// One line of an account's table: a result row, one of the total lines, or,
+// after the deduction total, a line of what was not withheld or of the debt
+// carried to the next month (AccountNotesOf), counted in no total and laid
+// out as a total line: its name and amount.
 struct AccountLine {
-    enum Kind { Row, MonthTotal, AccrualTotal, DeductionTotal };
+    enum Kind { Row, MonthTotal, AccrualTotal, DeductionTotal, Note };
     Kind kind = Row;
     int month = 0;
     int code = 0;
@@ -81,13 +84,16 @@ int TaxTableSelector(int tabPodoh);
 
 // The account of the document's current record (already read from the work
 // file) for the employee of the list entry. Returns 0, the negative code of
-// IncomeByMonths, or 1 when the employee gets no account (dismissed, with
-// nothing but codes 150, 921 and 600).
-int BuildPersonalAccount(const PayrollDoc& doc, const infobase::EmployeeListEntry& entry, PersonalAccount& account);
+// IncomeByMonths or of the income tax's arithmetic, or 1 when the employee
+// gets no account (dismissed, with nothing but codes 150, 921 and 600). The
+// record is as it was after the call.
+int BuildPersonalAccount(PayrollDoc& doc, const infobase::EmployeeListEntry& entry, PersonalAccount& account);
 
 // The account's page in the tree: "page0" with its 16 head values, a "row0"
-// per result row and a "row1" per total line, then the payout or debt, the
-// words and the year income as page values.
+// per result row and a "row1" per total line and per note, then the payout
+// or debt, the words and the year income as page values. The lines end with
+// a "row1" whatever lines come before, so that the page values after them
+// take their own places.
 void AddPersonalAccountPage(CTree& tree, const PersonalAccount& account);
 
 // The text variant's pages: the account appended to out at line `line` of the

@@ -7,6 +7,7 @@
 // LibreOffice renders them, and of the personal-account screen and the
 // on-screen statement driven by keys; the totals agree too. Three employees
 // of April worked out by hand.
+#include "AccountScreenText.h"
 #include "DemoFirm.h"
 #include "grid/FldHlpGridCtrl.h"
 #include "infobase/InfoBaseDb.h"
@@ -278,7 +279,7 @@ protected:
             Settle();
             CCalcLicSchetDlg* dlg = view->Dlg();
             out[e.tabN()] = {ScreenText(dlg, QStringLiteral("Начислено")), ScreenText(dlg, QStringLiteral("Удержано")),
-                             ScreenText(dlg, QStringLiteral("К выдаче"))};
+                             ToPayShown(dlg)};
         }
         return out;
     }
@@ -443,6 +444,43 @@ TEST_F(DemoMonthMoney, AprilAndMayAgreeInEveryDocumentAndScreen)
     ASSERT_EQ(base().config.tekMes, kMay2011);
     ComputeAndStoreMonth(*doc);
     ASSERT_NO_FATAL_FAILURE(ExpectMonthAgrees(QStringLiteral("may")));
+}
+
+// 113 Голубев in May: 1,500.00 a month accrued and paid out by a statement
+// of its own (904), his advance of 6,400.00 besides: 1,500.00 accrued,
+// 1,500.00 + 6,400.00 = 7,900.00 deducted, so the screen shows the debt,
+// "Задолженность" 6,400.00, never "К выдаче" -6,400.00. The tax on his
+// 1,500.00, 13 %, 195.00, no payment could bear (what is paid left nothing
+// to withhold it from): a line "Не удержан налог" of May, 195.00.
+TEST_F(DemoMonthMoney, ADebtIsShownAsADebtAndWhatWasNotWithheldAsLines)
+{
+    ComputeAndStoreMonth(*doc);
+    ASSERT_EQ(MoveEmployeesToNextMonth(kMay2011, {}, *doc), 1);
+    CloseBase(base());
+    Open();
+    ASSERT_EQ(base().config.tekMes, kMay2011);
+    ComputeAndStoreMonth(*doc);
+    auto* view = SwitchTo<CCalcLicSchetView>();
+    ASSERT_NE(view, nullptr);
+    QLineEdit* number = view->Strip()->Field(CTabelFilterDlg::IdTabN);
+    number->setFocus();
+    number->selectAll();
+    TypeText(number, QStringLiteral("113"));
+    QTest::keyClick(number, Qt::Key_Return);
+    Settle();
+    CCalcLicSchetDlg* dlg = view->Dlg();
+    EXPECT_EQ(ScreenText(dlg, QStringLiteral("Начислено")), QStringLiteral("1500.00"));
+    EXPECT_EQ(ScreenText(dlg, QStringLiteral("Удержано")), QStringLiteral("7900.00"));
+    EXPECT_EQ(ScreenText(dlg, QStringLiteral("Задолженность")), QStringLiteral("6400.00"));
+    for (const QLabel* label : dlg->findChildren<QLabel*>())
+        EXPECT_NE(label->text(), QStringLiteral("К выдаче"));
+    QStringList lines;
+    CFldHlpGridCtrl* grid = dlg->Grid();
+    for (int row = 1; row < grid->GetRowCount(); ++row)
+        if (grid->GetItemText(row, 0) == QStringLiteral("Не удержан налог"))
+            lines << grid->GetItemText(row, 1) + QLatin1Char(' ') + grid->GetItemText(row, 2) + QLatin1Char(' ') +
+                         grid->GetItemText(row, 3);
+    EXPECT_EQ(lines, QStringList{QStringLiteral("902 5 195.00")});
 }
 
 // April of three employees worked out by hand from the demo data.

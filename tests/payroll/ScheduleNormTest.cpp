@@ -525,3 +525,26 @@ TEST(CardEarnings, APartTimeCardEarnsItsShareOfThePay)
                              "Непокрытая часть аванса останется долгом работника. Принять аванс?"));
     EXPECT_TRUE(AdvanceAboveEarningsQuestion(4'500'00, half).isEmpty());
 }
+
+// An hourly card earns its share of the planned time's pay too: September
+// 2024 plans 21 days of 8 hours, 168 hours; at the time tariff of 100.00 an
+// hour they pay 16,800.00, with an allowance of 1,000.00 17,800.00; at
+// "Ставка" 0.50 the card earns 17,800.00 x 0.50 = 8,900.00, so an advance of
+// 9,000.00 is asked about; without a rate, all 17,800.00.
+TEST(CardEarnings, AnHourlyPartTimeCardEarnsItsShareOfThePlannedTime)
+{
+    PayrollDoc doc;
+    doc.infoBase.config.tekMes = std::uint16_t(MonthKey(2024, 9).value());
+    doc.infoBase.scheduleAt(1) = fiveDays(8);
+    const struct {
+        double rate, earns;
+    } cases[] = {{50, 8'900'00}, {0, 17'800'00}, {25, 4'450'00}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rate " << c.rate);
+        const CardPay card{0, 1'000'00, 100'00, 0, 2, 1, c.rate};
+        EXPECT_EQ(CardEarningsOf(doc, card).kopecks, c.earns);
+    }
+    const CardEarnings half = CardEarningsOf(doc, CardPay{0, 1'000'00, 100'00, 0, 2, 1, 50});
+    EXPECT_FALSE(AdvanceAboveEarningsQuestion(9'000'00, half).isEmpty());
+    EXPECT_TRUE(AdvanceAboveEarningsQuestion(8'900'00, half).isEmpty());
+}

@@ -4,6 +4,7 @@
 // not in the list, Esc; the quick command 9999 recomputing one employee and
 // showing exactly the rows the engine stored, and an employee the engine
 // refuses: its message, its status word, and the rows that were stored.
+#include "AccountScreenText.h"
 #include "payroll/CalcErrors.h"
 #include "payroll/MonthChange.h"
 #include "payroll/MonthMoney.h"
@@ -175,7 +176,7 @@ TEST_F(UiPersonalAccount, StepsThroughStoredRowsAndRefusesUnknownNumbers)
     const MonthMoney totals = MonthMoneyOf(rows0.data(), int(rows0.size()));
     EXPECT_EQ(ScreenText(dlg, QStringLiteral("Начислено")), FormatFixed(totals.accrued / 100, 2));
     EXPECT_EQ(ScreenText(dlg, QStringLiteral("Удержано")), FormatFixed(totals.deducted / 100, 2));
-    EXPECT_EQ(ScreenText(dlg, QStringLiteral("К выдаче")), FormatFixed(totals.net() / 100, 2));
+    EXPECT_EQ(ToPayShown(dlg), FormatFixed(totals.net() / 100, 2));
     // The names' column is the wide one; the hours' no wider than the sums'.
     EXPECT_GE(dlg->Grid()->GetColumnWidth(0), dlg->Grid()->width() / 2 - 2);
     EXPECT_LE(dlg->Grid()->GetColumnWidth(5), dlg->Grid()->GetColumnWidth(3));
@@ -241,13 +242,13 @@ TEST_F(UiPersonalAccount, ARowOfALaterMonthIsListedButNotCounted)
     AccrualRow debt;
     debt.kod = 915;
     debt.sum = 330'000;
-    debt.mes = 12;
+    debt.mes = FixtureBase::Month + 1; // carried into April
     debt.hrRest = 82;
     fx.records[std::size_t(slot(0) - 1)].rows[60] = debt;
     AccrualRow shortfall;
     shortfall.kod = 912;
     shortfall.sum = 576'375;
-    shortfall.mes = 11;
+    shortfall.mes = FixtureBase::Month;
     shortfall.hrRest = u16(OriginTag(RowOrigin::WritShortfall, 0));
     fx.records[std::size_t(slot(0) - 1)].rows[61] = shortfall;
     payrolltest::SaveFixtureToBase(base(), fx);
@@ -270,10 +271,22 @@ TEST_F(UiPersonalAccount, ARowOfALaterMonthIsListedButNotCounted)
         }
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(IsPersonalAccountDeduction(shortfall));
+    // The debt carried into April is a line that says so, in no colour of
+    // a deduction, since no total counts it.
+    int debts = 0;
+    for (int row = 1; row < grid->GetRowCount(); ++row)
+        if (grid->GetItemText(row, 0) == QStringLiteral("Долг на след. месяц")) {
+            ++debts;
+            EXPECT_EQ(grid->GetItemText(row, 1), QStringLiteral("915"));
+            EXPECT_EQ(grid->GetItemText(row, 2), QStringLiteral("4"));
+            EXPECT_EQ(grid->GetItemText(row, 3), QStringLiteral("3300.00"));
+            EXPECT_EQ(grid->GetCell(row, 0)->GetTextColour(), GridCtrl::DefaultColour);
+        }
+    EXPECT_EQ(debts, 1);
     const MonthMoney month = MonthMoneyOf(rows.data(), 60);
     EXPECT_EQ(MonthMoneyOf(rows.data(), int(rows.size())).deducted - month.deducted, 330'000 + 576'375);
     EXPECT_EQ(ScreenText(dlg, QStringLiteral("Удержано")), FormatFixed(month.deducted / 100, 2));
-    EXPECT_EQ(ScreenText(dlg, QStringLiteral("К выдаче")), FormatFixed(month.net() / 100, 2));
+    EXPECT_EQ(ToPayShown(dlg), FormatFixed(month.net() / 100, 2));
 }
 
 // A pay kind's name longer than its column stands whole: wrapped at its words
@@ -350,7 +363,7 @@ TEST_F(UiPersonalAccount, QuickCommand9999RecomputesOneEmployeeAndShowsWhatWasSt
     ASSERT_NE(Expected(stored), Expected(before));
     EXPECT_EQ(Shown(view->Dlg()), Expected(stored));
     const MonthMoney totals = MonthMoneyOf(stored.data(), int(stored.size()));
-    EXPECT_EQ(ScreenText(view->Dlg(), QStringLiteral("К выдаче")), FormatFixed(totals.net() / 100, 2));
+    EXPECT_EQ(ToPayShown(view->Dlg()), FormatFixed(totals.net() / 100, 2));
     EXPECT_FALSE(base().swap.isOpen());
     EXPECT_EQ(StoredRows(index + 1), otherBefore); // nobody else is computed
 

@@ -113,6 +113,78 @@ TEST_F(DemoPersonalAccounts, EveryVariantPrintsOneAccountPerEmployeeWithAResult)
     }
 }
 
+// 141 Игнатьев, April 2011: salary 23,000.00 and a bonus of 3,500.00,
+// 26,500.00 accrued; tax 13 % of it, 3,445.00; advance 9,200.00; the pay
+// after tax 26,500.00 - 3,445.00 = 23,055.00, whose half, 11,527.50, the
+// writs take at most (229-FZ art. 99). Alimony of 25 % comes first:
+// 5,763.75. The second writ, 50 %, asks 11,527.50 and is left 11,527.50 -
+// 5,763.75 = 5,763.75 of the half: 5,763.75 not taken, a line after the
+// deduction total. To pay: 26,500.00 - 3,445.00 - 9,200.00 - 11,527.50 =
+// 2,327.50, printed in its place after that line, with its words, in the
+// text and in the document alike.
+TEST_F(DemoPersonalAccounts, TheWritsShortfallKeepsTheAmountToPayInItsPlace)
+{
+    base().CloseSwapFile();
+    int slot = 0;
+    for (const EmployeeListEntry& entry : base().list)
+        if (entry.tabN() == 141)
+            slot = entry.slot;
+    ASSERT_NE(slot, 0);
+    LoadEmployee(base(), slot);
+    IspolBlock::Writ& alimony = base().current.ispol.writs[0];
+    alimony.vid = 1;
+    alimony.priznUd = 1;
+    alimony.sum = 2'500; // 25 %
+    alimony.fio = QStringLiteral("Игнатьева Анна Петровна");
+    IspolBlock::Writ& writ = base().current.ispol.writs[1];
+    writ.vid = 3;
+    writ.priznUd = 1;
+    writ.sum = 5'000; // 50 %
+    writ.fio = QStringLiteral("ООО \"Кредит\"");
+    SaveEmployee(base(), slot);
+    ComputeMonth();
+    ASSERT_TRUE(SelectAllToSwap(base(), Selection{}));
+    base().OpenSwapFile();
+
+    StatementPrintParams params;
+    params.variant = AccountText;
+    params.personnelNumber = 141;
+    QString error;
+    ASSERT_EQ(PrintPersonalAccounts(doc, folder + QStringLiteral("one.typ"), params, 0, &error), 0)
+        << error.toStdString();
+    const QList<QByteArray> lines = FileBytes(folder + QStringLiteral("one.typ")).split('\n');
+    const qsizetype at =
+        lines.indexOf(codepage::toCp1251(QStringLiteral("| Не удержано по и/л 2 ............       5763.75            |  "
+                                                        "| Не удержано по и/л 2 ......       5763.75            |\r")));
+    ASSERT_GT(at, 0);
+    EXPECT_TRUE(lines[at - 1].startsWith(codepage::toCp1251(QStringLiteral("|  итого  удержано "))));
+    EXPECT_EQ(lines[at + 1].left(62), QByteArray(62, '-'));
+    EXPECT_EQ(lines[at + 2], codepage::toCp1251(QStringLiteral("| К     В Ы Д А Ч Е                       2327.50  "
+                                                               "          |  | К     В Ы Д А Ч Е                 "
+                                                               "2327.50            |\r")));
+    const QString words = QStringLiteral("Две тысячи триста двадцать семь рублей 50 копеек");
+    EXPECT_TRUE(lines[at + 3].startsWith(codepage::toCp1251(QStringLiteral("| ") + words)));
+
+    const EmployeeListEntry& entry = base().list[std::size_t(base().FindEmployee(141))];
+    ASSERT_TRUE(base().swap.readSlot(entry.slot, base().current));
+    PersonalAccount account;
+    ASSERT_EQ(BuildPersonalAccount(doc, entry, account), 0);
+    CTree tree(kPersonalAccountTemplate, folder + QStringLiteral("one.typ"));
+    AddPersonalAccountPage(tree, account);
+    const QDomElement page = tree.DataDocument().documentElement().firstChildElement("doc").firstChildElement();
+    QDomElement lastRow;
+    for (QDomElement row = page.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
+        if (row.tagName().startsWith("row"))
+            lastRow = row;
+    EXPECT_EQ(lastRow.tagName(), "row1");
+    EXPECT_EQ(lastRow.firstChildElement("par27").text(), QStringLiteral("  Не удержано по и/л 2 "));
+    EXPECT_EQ(page.firstChildElement("par31").text(), QStringLiteral(" К     В Ы Д А Ч Е                 "));
+    EXPECT_EQ(page.firstChildElement("par32").text(), QStringLiteral("      2327.50"));
+    EXPECT_EQ(page.firstChildElement("par35").text(), words);
+    EXPECT_EQ(page.firstChildElement("par37").text(), QString::number(account.yearIncome / 100, 'f', 2).rightJustified(13));
+    EXPECT_GT(account.yearIncome, 26'500'00); // January to March and April's 26,500.00
+}
+
 // Both templates as LibreOffice renders them: one sheet per account, on A4,
 // with the employee's name and the payout on it.
 TEST_F(DemoPersonalAccounts, TemplatesRenderToPdf)

@@ -238,17 +238,14 @@ TEST_F(PersonalAccounts, FiguresFollowIncomeByMonths)
     EXPECT_DOUBLE_EQ(account(0).payout, 4'062'500 - 1'822'600);
 }
 
-// What a percent writ could not take of April (the run's row of origin
-// WritShortfall among the rows of later months, 5,763.75 of 912 for the writ
-// in the first place) is a line of its own after the deduction total: "Не
-// удержано по и/л 1" with the sum, counted in no total, so the accruals, the
-// deductions and the amount to pay are those of the account without it, one
-// line more in the page-fit estimate. A shortfall of another month is not
-// shown.
-TEST_F(PersonalAccounts, AWritsShortfallIsALineAfterTheDeductionTotal)
+namespace {
+
+// 101's record with what a percent writ could not take of April (the run's
+// row of origin WritShortfall among the rows of later months, 5,763.75 of
+// 912 for the writ in the first place), the same of March, which April does
+// not show, and the debt of 3,300.00 carried into May (915 of month 5).
+void AddShortfallAndDebt(PayrollDoc& doc)
 {
-    build(0);
-    const PersonalAccount plain = account(0);
     EmployeeRecord record = doc.infoBase.current;
     AccrualRow shortfall = MonthRow(912, 5'763.75);
     shortfall.hrRest = u16(OriginTag(RowOrigin::WritShortfall, 0));
@@ -256,24 +253,88 @@ TEST_F(PersonalAccounts, AWritsShortfallIsALineAfterTheDeductionTotal)
     AccrualRow ofMarch = shortfall;
     ofMarch.mes = 3;
     record.rows[61] = ofMarch;
+    record.rows[62] = MonthRow(915, 3'300, 0, 0, 0, 5);
     doc.infoBase.swap.writeSlot(doc.infoBase.list[0].slot, record);
+}
+
+} // namespace
+
+// What a percent writ could not take of April and the debt carried into May
+// are lines of their own after the deduction total, each a total line of its
+// name and amount ("Не удержано по и/л 1" 5,763.75, "Долг на след. месяц"
+// 3,300.00), counted in no total: the accruals, the deductions and the amount
+// to pay are those of the account without them (to pay 40,625.00 -
+// 18,226.00 = 22,399.00), one line more each in the page-fit estimate, and
+// the rule and "К ВЫДАЧЕ" follow them. A shortfall of another month is not
+// shown.
+TEST_F(PersonalAccounts, AWritsShortfallIsALineAfterTheDeductionTotal)
+{
+    build(0);
+    const PersonalAccount plain = account(0);
+    AddShortfallAndDebt(doc);
     const PersonalAccount shown = account(0);
-    ASSERT_EQ(shown.lines.size(), plain.lines.size() + 1);
+    ASSERT_EQ(shown.lines.size(), plain.lines.size() + 2);
     EXPECT_EQ(shown.lines[plain.lines.size() - 1].kind, AccountLine::DeductionTotal);
-    const AccountLine& line = shown.lines.back();
-    EXPECT_EQ(line.kind, AccountLine::Row);
-    EXPECT_EQ(line.month, 4);
-    EXPECT_EQ(line.code, 912);
+    const AccountLine& line = shown.lines[plain.lines.size()];
+    EXPECT_EQ(line.kind, AccountLine::Note);
     EXPECT_EQ(line.name, Ansi("Не удержано по и/л 1"));
     EXPECT_EQ(line.amount, 576'375);
+    const AccountLine& debt = shown.lines.back();
+    EXPECT_EQ(debt.kind, AccountLine::Note);
+    EXPECT_EQ(debt.name, Ansi("Долг на след. месяц"));
+    EXPECT_EQ(debt.amount, 330'000);
     EXPECT_EQ(shown.accruals, plain.accruals);
     EXPECT_EQ(shown.deductions, plain.deductions);
     EXPECT_EQ(shown.payout, plain.payout);
-    EXPECT_EQ(shown.linesNeeded, plain.linesNeeded + 1);
+    EXPECT_EQ(shown.payout, 2'239'900);
+    EXPECT_EQ(shown.linesNeeded, plain.linesNeeded + 2);
 
     ASSERT_EQ(print(AccountText), 0);
-    EXPECT_TRUE(
-        FileBytes(path("kalvor.typ")).contains(Ansi("|  4    912   Не удержано по и/л 1        5763.75            |")));
+    const QList<QByteArray> lines = FileBytes(path("kalvor.typ")).split('\n');
+    const qsizetype at =
+        lines.indexOf(Ansi("| Не удержано по и/л 1 ............       5763.75            |  "
+                           "| Не удержано по и/л 1 ......       5763.75            |\r"));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(lines[at - 1].left(36), Ansi("|  итого  удержано ................ "));
+    EXPECT_EQ(lines[at + 1], Ansi("| Долг на след. месяц  ............       3300.00            |  "
+                                  "| Долг на след. месяц  ......       3300.00            |\r"));
+    EXPECT_EQ(lines[at + 2].left(62), QByteArray(62, '-'));
+    EXPECT_EQ(lines[at + 3].left(62), Ansi("| К     В Ы Д А Ч Е                      22399.00            |"));
+}
+
+// The document's lines after the deduction total are "row1" lines, the
+// notes' names and amounts, so the page values after them (the payout, its
+// words, the year's income) take their own places, par31-par38, whatever
+// lines come before: 22,399.00 to pay, 138,125.00 of income (January to April
+// 32,500.00 each and April's bonus of 8,125.00).
+TEST_F(PersonalAccounts, TemplatesKeepTheirClosingValuesAfterNotes)
+{
+    build(0);
+    account(0);
+    AddShortfallAndDebt(doc);
+    CTree tree(kPersonalAccountTemplate, path("kalvor.typ"));
+    AddPersonalAccountPage(tree, account(0));
+    const QDomElement page = tree.DataDocument().documentElement().firstChildElement("doc").firstChildElement();
+    ASSERT_EQ(page.tagName(), "page0");
+    QStringList rows;
+    for (QDomElement row = page.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
+        if (row.tagName().startsWith("row"))
+            rows << row.tagName() + ": " + row.firstChildElement("par27").text() + '|' +
+                        row.firstChildElement("par28").text();
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows.mid(rows.size() - 3),
+              (QStringList{"row1:   итого  удержано .......... |     18226.00", "row1:   Не удержано по и/л 1 |      5763.75",
+                           "row1:   Долг на след. месяц |      3300.00"}));
+    const QString payout = QString::fromUtf8(" К     В Ы Д А Ч Е                 ");
+    EXPECT_EQ(page.firstChildElement("par31").text(), payout);
+    EXPECT_EQ(page.firstChildElement("par32").text(), "     22399.00");
+    EXPECT_EQ(page.firstChildElement("par33").text(), payout);
+    EXPECT_EQ(page.firstChildElement("par35").text(),
+              QString::fromUtf8("Двадцать две тысячи триста девяносто девять рублей 00 копеек"));
+    EXPECT_EQ(page.firstChildElement("par37").text(), "    138125.00");
+    EXPECT_EQ(page.firstChildElement("par38").text(), "    138125.00");
+    ASSERT_EQ(tree.Generate(), CTree::GenerateDone) << tree.ErrorText().toStdString();
+    EXPECT_FALSE(FileBytes(path("kalvor.rtf")).contains("bkmkstart par"));
 }
 
 TEST_F(PersonalAccounts, TemplatesGetTheAccountsValuesInTheirOrder)

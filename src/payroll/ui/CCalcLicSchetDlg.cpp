@@ -57,7 +57,7 @@ CCalcLicSchetDlg::CCalcLicSchetDlg(CCommonFormView* view) : CFormChildDlg(386, v
     SetControl(IdGrid, m_grid);
     m_accrued = AddTotal(IdAccrued, QStringLiteral("Начислено"), 0);
     m_deducted = AddTotal(IdDeducted, QStringLiteral("Удержано"), kTotalStep);
-    m_toPay = AddTotal(IdToPay, QStringLiteral("К выдаче"), 2 * kTotalStep);
+    m_toPay = AddTotal(IdToPay, QStringLiteral("К выдаче"), 2 * kTotalStep, &m_toPayCaption);
     SetupGrid();
     m_modified = false;
     // The selected cell becomes the view's focused field (its field help reads it).
@@ -73,9 +73,11 @@ CCalcLicSchetDlg::CCalcLicSchetDlg(CCommonFormView* view) : CFormChildDlg(386, v
     });
 }
 
-QLineEdit* CCalcLicSchetDlg::AddTotal(int id, const QString& label, int x)
+QLineEdit* CCalcLicSchetDlg::AddTotal(int id, const QString& label, int x, QLabel** captionOut)
 {
     auto* caption = new QLabel(label, this);
+    if (captionOut != nullptr)
+        *captionOut = caption;
     caption->setGeometry(x, kGridHeight + 10, 72, 24);
     auto* field = ShownValueEdit(this);
     field->setGeometry(x + 74, kGridHeight + 8, 110, 26);
@@ -116,30 +118,47 @@ void CCalcLicSchetDlg::LoadRecord(quint32 slot)
     CKalvorDoc* doc = View()->Document();
     const auto& base = doc->infoBase;
     ShowTitle(QStringLiteral("Лицевой счет [%1]").arg(base.shortNameOf(slot)));
+    // What was not withheld and what is carried (AccountNotesOf) stand as
+    // lines of their own, counted in no total; a failure of the tax's
+    // arithmetic, which the calculation says itself, leaves them out.
+    std::vector<kalvor::AccountNote> notes;
+    kalvor::AccountNotesOf(*doc, base.attributesOf(slot).kvProizv, notes);
     m_grid->SetRedraw(false);
     m_grid->DeleteNonFixedRows();
-    for (const auto& row : base.current.rows) {
+    for (int i = 0; i < int(base.current.rows.size()); ++i) {
+        const auto& row = base.current.rows[std::size_t(i)];
         if (row.isEmpty())
             continue;
-        const int index = m_grid->InsertRow(QString());
-        const QStringList texts = kalvor::PersonalAccountRowTexts(row, *doc);
-        for (int col = 0; col < kalvor::kPersonalAccountColumns; ++col) {
-            m_grid->SetItemText(index, col, texts[col]);
-            if (kalvor::IsPersonalAccountDeduction(row))
-                m_grid->SetItemFgColour(index, col, kalvor::kPersonalAccountDeductionColour);
-            m_grid->SetModified(index, col);
-        }
-        m_grid->SetItemFormat(index, 0, kNameFormat);
-        m_grid->SetRowHeight(index, NameRowHeight(m_grid, index, m_grid->GetRowHeight(0)));
+        const kalvor::AccountNote* note = kalvor::NoteOfRow(notes, i);
+        AddLine(note ? kalvor::PersonalAccountNoteTexts(*note) : kalvor::PersonalAccountRowTexts(row, *doc),
+                !note && kalvor::IsPersonalAccountDeduction(row));
     }
+    for (const kalvor::AccountNote& note : notes)
+        if (note.row < 0)
+            AddLine(kalvor::PersonalAccountNoteTexts(note), false);
     // The rows of later months are listed with their month but are none of this month's money.
     const kalvor::MonthMoney money = kalvor::MonthMoneyOfRecord(base.current, 0);
     m_accrued->setText(TotalText(money.accrued));
     m_deducted->setText(TotalText(money.deducted));
-    m_toPay->setText(TotalText(money.net()));
+    const kalvor::AmountToPayCaption toPay = kalvor::AmountToPayShown(money.net());
+    m_toPayCaption->setText(toPay.caption);
+    m_toPay->setText(TotalText(toPay.kopecks));
     m_grid->FitLastColumnToView();
     m_grid->SetRedraw(true, true);
     m_grid->Refresh();
+}
+
+void CCalcLicSchetDlg::AddLine(const QStringList& texts, bool deduction)
+{
+    const int index = m_grid->InsertRow(QString());
+    for (int col = 0; col < kalvor::kPersonalAccountColumns; ++col) {
+        m_grid->SetItemText(index, col, texts[col]);
+        if (deduction)
+            m_grid->SetItemFgColour(index, col, kalvor::kPersonalAccountDeductionColour);
+        m_grid->SetModified(index, col);
+    }
+    m_grid->SetItemFormat(index, 0, kNameFormat);
+    m_grid->SetRowHeight(index, NameRowHeight(m_grid, index, m_grid->GetRowHeight(0)));
 }
 
 void CCalcLicSchetDlg::keyPressEvent(QKeyEvent* event)

@@ -1,12 +1,15 @@
 #pragma once
 // The personal account (dialog 386): the month's accrual and deduction rows
-// of one employee, as they are stored, with the totals accrued, deducted and
-// to pay. Nothing here can be edited.
+// of one employee, as they are stored, the lines of what was not withheld and
+// of the debt carried (AccountNotesOf), with the totals accrued, deducted and
+// to pay (or the debt). Nothing here can be edited.
 #include "shell/ui/CFormChildDlg.h"
 
 #include <QString>
+#include <QStringList>
 
 class CFldHlpGridCtrl;
+class QLabel;
 class QLineEdit;
 
 class CCalcLicSchetDlg : public CFormChildDlg {
@@ -28,10 +31,14 @@ protected:
 
 private:
     void SetupGrid();
-    QLineEdit* AddTotal(int id, const QString& label, int x);
+    // A total's caption and field; the caption goes to captionOut when given.
+    QLineEdit* AddTotal(int id, const QString& label, int x, QLabel** captionOut = nullptr);
+    // A line of the grid: the six texts, orange for a deduction.
+    void AddLine(const QStringList& texts, bool deduction);
 
     CFldHlpGridCtrl* m_grid = nullptr;
     QLineEdit* m_accrued = nullptr;
     QLineEdit* m_deducted = nullptr;
     QLineEdit* m_toPay = nullptr;
+    QLabel* m_toPayCaption = nullptr; // "К выдаче", or "Задолженность" for a debt
 };

@@ -32,6 +32,16 @@ constexpr int kListByName = 2;
 // from the base.
 void ForgetPartialRecord(ib::CInfoBase& base) { base.currentSlot = 0; }
 
+// The employee's record as the screen shows it: his card and archive, which
+// the tax not withheld is reckoned from, and the computed rows alone (the
+// month's input rows are in them already).
+void LoadShownRecord(ib::CInfoBase& base, int slot)
+{
+    ib::LoadEmployee(base, slot);
+    ib::LoadProizvZarpByMass(base, slot, kListByName, ib::kResultRowsTable);
+    ForgetPartialRecord(base);
+}
+
 } // namespace
 
 CCalcLicSchetView::CCalcLicSchetView(CKalvorDoc* doc, QWidget* parent) : CCommonFormView(385, doc, parent)
@@ -65,11 +75,7 @@ void CCalcLicSchetView::OnInitialUpdate()
     const int slot = doc->infoBase.list[std::size_t(index)].slot;
     try {
         WaitCursor wait;
-        ib::LoadEmployee(doc->infoBase, slot);
-        // The screen lists the computed rows alone, as stepping through the
-        // employees does: the month's input rows are in them already.
-        ib::LoadProizvZarpByMass(doc->infoBase, slot, kListByName, ib::kResultRowsTable);
-        ForgetPartialRecord(doc->infoBase);
+        LoadShownRecord(doc->infoBase, slot);
     } catch (const kalvor::db::DbError& error) {
         ShowEmployeeNotLoaded(error, doc->infoBase, slot);
         return;
@@ -101,8 +107,7 @@ bool CCalcLicSchetView::ShowStoredRows(int listIndex)
     const ib::EmployeeListEntry entry = doc->infoBase.list[std::size_t(listIndex)];
     try {
         WaitCursor wait;
-        ib::LoadProizvZarpByMass(doc->infoBase, entry.slot, kListByName, ib::kResultRowsTable);
-        ForgetPartialRecord(doc->infoBase);
+        LoadShownRecord(doc->infoBase, entry.slot);
     } catch (const kalvor::db::DbError& error) {
         ShowEmployeeNotLoaded(error, doc->infoBase, entry.slot);
         return false;

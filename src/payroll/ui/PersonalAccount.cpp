@@ -34,13 +34,25 @@ QStringList PersonalAccountRowTexts(const AccrualRow& row, const PayrollDoc& doc
 {
     const PayKind* kind = PayKindOf(doc, row.kod);
     const bool noHours = row.hr == 0 && row.min == 0;
-    const QString shortfall = ShortfallName(row);
-    return {!shortfall.isEmpty() ? shortfall : kind ? kind->name : QString(),
+    return {kind ? kind->name : QString(),
             NumberOrEmpty(row.kod),
             NumberOrEmpty(row.mes),
             row.kod == kCodeUnpaid ? QString() : FormatMoney(row.sum),
             NumberOrEmpty(row.dn),
             noHours ? QString() : QStringLiteral("%1,%2").arg(int(row.hr)).arg(int(row.min))};
+}
+
+QStringList PersonalAccountNoteTexts(const AccountNote& note)
+{
+    return {note.name, NumberOrEmpty(note.code), NumberOrEmpty(note.month), FormatMoney(note.amount), QString(),
+            QString()};
+}
+
+AmountToPayCaption AmountToPayShown(double net)
+{
+    if (net < 0)
+        return {QStringLiteral("Задолженность"), -net};
+    return {QStringLiteral("К выдаче"), net};
 }
 
 int RecomputeEmployee(PayrollDoc& doc, int tabN)

@@ -3,6 +3,7 @@
 // texts and colour of each of the month's rows, the three totals, and the
 // recompute of one employee that the quick command asks for.
 #include "infobase/PayKindCodes.h"
+#include "payroll/AccountNotes.h"
 #include "payroll/PayrollDocument.h"
 #include "payroll/Settlement.h"
 
@@ -17,11 +18,22 @@ namespace kalvor {
 inline constexpr unsigned kPersonalAccountDeductionColour = 0x0080FF;
 inline constexpr int kPersonalAccountColumns = 6;
 
-// Kind name (empty when the code is not in the table; a percent writ's
-// shortfall by its own, ShortfallName), code, month, sum
+// Kind name (empty when the code is not in the table), code, month, sum
 // ("%.2f", never for code 600), days and hours "%d,%d" of hours and minutes;
 // zeros empty.
 QStringList PersonalAccountRowTexts(const infobase::AccrualRow& row, const PayrollDoc& doc);
+// The same of a line of what was not withheld or is carried (AccountNote):
+// its name, code, month and sum, no days nor hours.
+QStringList PersonalAccountNoteTexts(const AccountNote& note);
+
+// The caption and the figure of the amount to pay: "К выдаче" and the net,
+// or, when the deductions pass the accruals, "Задолженность" and what the
+// employee owes (kopecks).
+struct AmountToPayCaption {
+    QString caption;
+    double kopecks = 0;
+};
+AmountToPayCaption AmountToPayShown(double net);
 // True for the rows from code 700 on, which the account shows in orange; a
 // percent writ's shortfall (ShortfallName) deducts nothing and is none.
 inline bool IsPersonalAccountDeduction(const infobase::AccrualRow& row)

@@ -215,9 +215,9 @@ void RegisterText::writePerson(const RegisterPerson& person)
         row(Cp("|  ") + (t.nonResident ? "30" : "13") + "  |", person.name,
             {t.mainIncome, t.mainTax, t.mainWithheld, t.mainNotWithheld()});
     if (t.income9 != 0)
-        row("|   9  |", person.name, {t.income9, t.tax9, t.tax9});
+        row("|   9  |", person.name, {t.income9, t.tax9, t.withheld9, NotWithheld(t.tax9, t.withheld9)});
     if (t.income35 != 0)
-        row("|  35  |", person.name, {t.income35, t.tax35, t.tax35});
+        row("|  35  |", person.name, {t.income35, t.tax35, t.withheld35, NotWithheld(t.tax35, t.withheld35)});
 }
 
 void RegisterText::writeEnd()
@@ -277,7 +277,10 @@ CertificateTotals CertificateTotalsOf(const infobase::EmployeeHead& head, const 
     t.tax35 = RoundRoubles(t.income35 * 0.35);
     t.mainIncome = total.taxable;
     t.mainTax = RoundRoubles(std::max(0.0, total.base - propertyDeduction) * rate);
-    t.mainWithheld = RoundRoubles(total.taxWithheld) - t.tax9 - t.tax35;
+    const WithheldByRate withheld = SplitWithheld(RoundRoubles(total.taxWithheld), t.mainTax, t.tax9, t.tax35);
+    t.mainWithheld = withheld.main;
+    t.withheld9 = withheld.rate9;
+    t.withheld35 = withheld.rate35;
     return t;
 }
 

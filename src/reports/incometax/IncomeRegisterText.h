@@ -11,8 +11,6 @@
 #include <QByteArray>
 #include <QDate>
 
-#include <algorithm>
-
 #include <stop_token>
 
 namespace kalvor::reports {
@@ -20,14 +18,14 @@ namespace kalvor::reports {
 // One person's certificate totals, kopecks.
 struct CertificateTotals {
     bool nonResident = false; // rate 30 % in place of 13 %
+    // Each rate's income, tax computed and its share of the tax withheld
+    // (SplitWithheld).
     double mainIncome = 0, mainTax = 0, mainWithheld = 0; // 13 % (30 %)
-    double income9 = 0, tax9 = 0; // 9 %
-    double income35 = 0, tax35 = 0; // 35 %
+    double income9 = 0, tax9 = 0, withheld9 = 0; // 9 %
+    double income35 = 0, tax35 = 0, withheld35 = 0; // 35 %
 
     double income() const { return mainIncome + income9 + income35; }
-    // The tax computed at the main rate and not withheld; the tax at 9 % and
-    // 35 % counts as withheld (nothing else is known of it).
-    double mainNotWithheld() const { return std::max(0.0, mainTax - mainWithheld); }
+    double mainNotWithheld() const { return NotWithheld(mainTax, mainWithheld); }
     double tax() const { return mainTax + tax9 + tax35; }
 };
 
@@ -37,8 +35,9 @@ bool RegisterNonResident(const infobase::EmployeeHead& head);
 
 // The current employee's certificate totals from his month rows: the income
 // of the period at the main rate, its base less the property deduction and
-// the tax on it, the incomes at 9 % and 35 % with their tax, the tax withheld
-// less the tax on those two incomes (everything rounded to whole roubles).
+// the tax on it, the incomes at 9 % and 35 % with their tax, and the tax
+// withheld split among the three (SplitWithheld; everything rounded to whole
+// roubles).
 CertificateTotals CertificateTotalsOf(const infobase::EmployeeHead& head, const RegisterMonths& months,
                                       double propertyDeduction);
 

@@ -191,6 +191,22 @@ int CalcNalRegistr(std::stop_token stop, const ReportSelection& selection, int m
 
 double RoundRoubles(double kopecks) { return RoundWhole(kopecks / 100) * 100; }
 
+WithheldByRate SplitWithheld(double withheld, double mainTax, double tax9, double tax35)
+{
+    double left = std::max(0.0, withheld);
+    const auto take = [&left](double tax) {
+        const double share = std::clamp(tax, 0.0, left);
+        left -= share;
+        return share;
+    };
+    WithheldByRate split;
+    split.main = take(mainTax);
+    split.rate9 = take(tax9);
+    split.rate35 = take(tax35);
+    split.main += left;
+    return split;
+}
+
 double PropertyDeductionAmount(const infobase::EmployeeHead& head, int reportYear, int baseYear)
 {
     constexpr std::uint32_t kAmountBits = 0x1FFFFFFF;

@@ -14,6 +14,7 @@
 #include "payroll/PayrollDocument.h"
 #include "reports/social/ReportRun.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <stop_token>
@@ -100,6 +101,21 @@ int CalcNalRegistr(std::stop_token stop, const ReportSelection& selection, int m
 
 // RoundWhole to whole roubles of an amount in kopecks, in kopecks.
 double RoundRoubles(double kopecks);
+
+// The tax withheld split among the rates it was computed at (kopecks): the
+// tax at the main rate (13 %, 30 % for a non-resident) takes what was
+// withheld first, as it is withheld from the pay it is computed on; the tax
+// at 9 % and then at 35 % (a loan's benefit, paid in kind, whose tax only the
+// money paid can bear: Tax Code art. 226 p. 4) take what is left, each at
+// most its own tax. What was withheld beyond every rate's tax (a tax of an
+// earlier year, withheld late) stays on the main rate. No share is below 0.
+struct WithheldByRate {
+    double main = 0, rate9 = 0, rate35 = 0;
+};
+WithheldByRate SplitWithheld(double withheld, double mainTax, double tax9, double tax35);
+// The tax computed at a rate and not withheld (kopecks), to the kopeck; a tax
+// withheld beyond the computed leaves nothing not withheld.
+inline double NotWithheld(double tax, double withheld) { return std::max(0.0, tax - withheld); }
 
 // The property deduction that the register spreads over the months
 // (kopecks): the deduction left at the start of the year less what is left

@@ -10,7 +10,6 @@
 #include "values/Values.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 namespace kalvor::reports {
@@ -88,11 +87,12 @@ struct PageSeries {
 // nothing not withheld.
 void NotWithheldByMonth(PageSeries& s, int first, int last)
 {
-    double owed = 0;
+    double tax = 0, withheld = 0;
     for (int month = first; month <= last; ++month) {
         const std::size_t m = std::size_t(month - 1);
-        owed += s.taxShown[m] - s.withheldShare[m];
-        s.notWithheld[m] = std::max(0.0, owed);
+        tax += s.taxShown[m];
+        withheld += s.withheldShare[m];
+        s.notWithheld[m] = NotWithheld(tax, withheld);
     }
     s.notWithheldAtEnd = s.notWithheld[std::size_t(last - 1)];
 }
@@ -117,12 +117,22 @@ PageSeries SeriesOf(const RegisterMonths& months, const EmployeeHead& head, doub
     const double rate = s.foreign ? 0.30 : 0.13;
     const PackedDate notice(head.imvichDat);
     const int year = MonthKey::of(months.start).year();
+    // The month's share of the main rate in what was withheld: the split of
+    // the tax withheld so far among the rates' taxes so far, less the share
+    // of the months before; a tax not withheld in one month and withheld in
+    // a later one is the main rate's first.
+    WithheldByRate soFar;
+    double taxSoFar = 0, tax9SoFar = 0, tax35SoFar = 0, withheldSoFar = 0;
     for (std::size_t m = 0; m < 12; ++m) {
         s.transferred[m] = shares.share(int(m), s.withheld[m]);
-        const double tax = RoundRoubles((s.baseGrowth[m] - s.property[m]) * rate);
-        s.withheldShare[m] = RoundRoubles(s.withheld[m]) - RoundRoubles(s.group9Growth[m] * 0.09) -
-                             RoundRoubles(s.group35Growth[m] * 0.35);
-        s.taxShown[m] = std::fabs(tax - s.withheldShare[m]) <= 100 ? s.withheldShare[m] : tax;
+        s.taxShown[m] = RoundRoubles((s.baseGrowth[m] - s.property[m]) * rate);
+        taxSoFar += s.taxShown[m];
+        tax9SoFar += RoundRoubles(s.group9Growth[m] * 0.09);
+        tax35SoFar += RoundRoubles(s.group35Growth[m] * 0.35);
+        withheldSoFar += RoundRoubles(s.withheld[m]);
+        const WithheldByRate split = SplitWithheld(withheldSoFar, taxSoFar, tax9SoFar, tax35SoFar);
+        s.withheldShare[m] = split.main - soFar.main;
+        soFar = split;
         s.beforeNotice[m] =
             !notice.isNull() && QDate(year, int(m) + 1, 1) < QDate(notice.fullYear(), notice.month(), notice.day());
     }
@@ -371,25 +381,30 @@ QList<QByteArray> DeductionNoticeValues(PayrollDoc& doc, double propertyAmount)
                   << FixedText(head.imvichSprKodNO, 4);
 }
 
-// The tax on the incomes at 9 % and 35 % of the period, whole roubles.
-double TaxOnGroups(const infobase::IncomeMonthRow& total)
+// The main rate's share of a tax withheld in the period (SplitWithheld), the
+// main rate's tax being mainTax.
+double MainShare(const infobase::IncomeMonthRow& total, double withheld, double mainTax)
 {
-    return RoundRoubles(total.secondGroup * 0.09) + RoundRoubles(total.thirdGroup * 0.35);
+    return SplitWithheld(RoundRoubles(withheld), mainTax, RoundRoubles(total.secondGroup * 0.09),
+                         RoundRoubles(total.thirdGroup * 0.35))
+        .main;
 }
 
 // One tax block of the closing values: income, base, tax calculated,
-// withheld, not withheld, transferred, withheld by the ratio of the transfer.
-QList<QByteArray> TaxBlock(const infobase::IncomeMonthRow& total, double base, double rate, double notWithheld,
+// withheld, not withheld, transferred, withheld by the ratio of the transfer;
+// what was withheld is the main rate's share, the tax calculated on the base
+// with the property deduction taken (mainTax).
+QList<QByteArray> TaxBlock(const infobase::IncomeMonthRow& total, double base, double rate, double mainTax,
                            double transferredTotal, double ratioOfPeriod)
 {
-    const double onGroups = TaxOnGroups(total);
+    const double withheld = MainShare(total, total.taxWithheld, mainTax);
     return {Money(total.taxable),
             Money(base),
             Roubles(RoundRoubles(base * rate)),
-            Roubles(RoundRoubles(total.taxWithheld) - onGroups),
-            Roubles(notWithheld),
+            Roubles(withheld),
+            Roubles(NotWithheld(mainTax, withheld)),
             Roubles(transferredTotal),
-            Roubles(RoundRoubles(ratioOfPeriod * total.taxWithheld) - onGroups)};
+            Roubles(MainShare(total, ratioOfPeriod * total.taxWithheld, mainTax))};
 }
 
 QList<QByteArray> ClosingValues(const PayrollDoc& doc, const RegisterMonths& months, double propertyAmount,
@@ -402,9 +417,8 @@ QList<QByteArray> ClosingValues(const PayrollDoc& doc, const RegisterMonths& mon
     // What the period calculated and did not withhold, the property deduction
     // taken; the line without it states the same tax not withheld.
     const double reducedBase = total.base - propertyAmount;
-    const double notWithheld =
-        std::max(0.0, RoundRoubles(reducedBase * rate) - (RoundRoubles(total.taxWithheld) - TaxOnGroups(total)));
-    const QList<QByteArray> reduced = TaxBlock(total, reducedBase, rate, notWithheld, transferred, ratioOfPeriod);
+    const double mainTax = RoundRoubles(reducedBase * rate);
+    const QList<QByteArray> reduced = TaxBlock(total, reducedBase, rate, mainTax, transferred, ratioOfPeriod);
     QList<QByteArray> values{Money(std::accumulate(total.deductions.begin(), total.deductions.end(), 0.0)),
                              Money(propertyAmount)};
     // The 13 % and the 30 % lines have seven cells each: the unused rate's line
@@ -415,7 +429,7 @@ QList<QByteArray> ClosingValues(const PayrollDoc& doc, const RegisterMonths& mon
         values << otherRate << reduced;
     else
         values << reduced << otherRate;
-    values << zeros << TaxBlock(total, total.base, rate, notWithheld, transferred, ratioOfPeriod);
+    values << zeros << TaxBlock(total, total.base, rate, mainTax, transferred, ratioOfPeriod);
     values << QList<QByteArray>(6, QByteArray());
     char date[32];
     std::snprintf(date, sizeof date, "%2d.%s%*d.%4d", today.day(), today.month() < 10 ? "0" : "",

@@ -3,6 +3,7 @@
 #include "infobase/EmployeeRecord.h"
 #include "payroll/CalendarMath.h"
 #include "payroll/PayKinds.h"
+#include "payroll/ScheduleNorm.h"
 #include "values/Messages.h"
 #include "values/Values.h"
 
@@ -164,7 +165,7 @@ float CalcPeriodTotals(const PayrollDoc& doc, int begin, int end, int slot, cons
     const float share = float(double(countedDays) * 100 / periodDays);
     if (share == 0)
         return 0;
-    return float(share * head.stavka / 100);
+    return float(share * PositionShare(head));
 }
 
 bool ReadGenrRecord(PayrollDoc& doc, int month, const ReportSelection& selection, int markedCount)

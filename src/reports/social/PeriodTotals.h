@@ -28,7 +28,8 @@ void CountStaffMonths(const infobase::EmployeeHead& head, const ReportPeriod& pe
 // The current employee's share of the period begin..end (year * 16 + month,
 // one year), as a percentage of one full-time employee present all period:
 // 100 for a full-time employee paid for days in every month, 50 at half rate
-// or for half the period. Reads the document's current record (archive rows
+// (the card's share of a full position, PositionShare: a card without a rate
+// holds a full one) or for half the period. Reads the document's current record (archive rows
 // of the period's year, and the month rows when the base's reporting month
 // lies in the period), the pay kinds (rows of a kind with hr4 set are
 // absence) and the output-row count of record slot `slot`.

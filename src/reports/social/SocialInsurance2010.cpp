@@ -1,6 +1,7 @@
 #include "reports/social/SocialInsurance2010.h"
 
 #include "payroll/Payroll.h"
+#include "payroll/ScheduleNorm.h"
 #include "platform/CodePage.h"
 #include "reports/social/ContributionMonths.h"
 #include "reports/social/Fss4Common.h"
@@ -154,7 +155,7 @@ void Settlement2010Run::closeEmployee(const EmployeeListEntry& entry, bool disab
         add(kDisabledHeadcount, share);
     BenefitLines(values_, period_, BenefitForm::Form2010, simplified_ ? kSimplifiedBenefits : 0)
         .addEmployee(doc_.infoBase.current, firstRow(entry.slot), doc_.infoBase.config.reportingYear(),
-                     head.stavka < 100, sheetCases(entry.slot));
+                     PositionShare(head) < 1, sheetCases(entry.slot));
 }
 
 int Settlement2010Run::finish(const QString& dataFilePath, GenrRunDetail& detail)

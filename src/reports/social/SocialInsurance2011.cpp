@@ -1,6 +1,7 @@
 #include "reports/social/SocialInsurance2011.h"
 
 #include "payroll/Payroll.h"
+#include "payroll/ScheduleNorm.h"
 #include "platform/CodePage.h"
 #include "reports/social/ContributionMonths.h"
 #include "reports/social/Fss4Common.h"
@@ -217,7 +218,7 @@ void SettlementRun::closeEmployee(std::size_t position, const EmployeeListEntry&
     }
     BenefitLines(values_, period_, BenefitForm::Form2011)
         .addEmployee(doc_.infoBase.current, firstRow(entry.slot), doc_.infoBase.config.reportingYear(),
-                     head.stavka < 100, sheetCases(entry.slot));
+                     PositionShare(head) < 1, sheetCases(entry.slot));
 }
 
 // Every value to whole hundredths and then roubles (money) or whole counts.

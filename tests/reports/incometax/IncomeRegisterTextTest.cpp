@@ -111,6 +111,69 @@ TEST(CertificateTotals, FromThePeriodRow)
     EXPECT_FALSE(RegisterNonResident(head));
 }
 
+// What was withheld goes to the main rate's tax first, then to the 9 % and
+// the 35 % in turn, each at most its own tax; what is withheld beyond all of
+// them stays on the main rate. No line's share, nor its tax not withheld, is
+// below 0, and a rouble not withheld is shown.
+TEST(CertificateTotals, WithheldSplitAmongTheRates)
+{
+    struct Case {
+        const char* what;
+        double withheld, mainTax, tax9, tax35;
+        double main, rate9, rate35;
+    };
+    const Case cases[] = {
+        // A loan's benefit 4,000.00 at 35 % (1,400) and a salary 2,000.00 at
+        // 13 % (260), an advance of 1,000.00 paid: half of the 1,000.00 left,
+        // 500, can be withheld. 13 %: min(500, 260) = 260, 240 left;
+        // 35 %: min(240, 1,400) = 240, 1,400 - 240 = 1,160 not withheld.
+        {"the benefit's tax short", 500, 260, 0, 1'400, 260, 0, 240},
+        // 100 withheld of 260 at 13 %: 100, and nothing to the others.
+        {"the main tax short", 100, 260, 90, 1'400, 100, 0, 0},
+        // 260 + 90 + 700 = 1,050 computed, 1,049 withheld: the 35 % line short by a rouble.
+        {"a rouble short", 1'049, 260, 90, 700, 260, 90, 699},
+        // 1,100 withheld of 1,050: the 50 beyond stay on the main rate (310).
+        {"withheld beyond the tax", 1'100, 260, 90, 700, 310, 90, 700},
+        // A return of tax: nothing is withheld on any line.
+        {"a return", -300, 260, 90, 700, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WithheldByRate split = SplitWithheld(rub(c.withheld), rub(c.mainTax), rub(c.tax9), rub(c.tax35));
+        EXPECT_EQ(split.main, rub(c.main));
+        EXPECT_EQ(split.rate9, rub(c.rate9));
+        EXPECT_EQ(split.rate35, rub(c.rate35));
+    }
+    EXPECT_EQ(NotWithheld(rub(260), rub(310)), 0); // withheld beyond: nothing, never -50
+    EXPECT_EQ(NotWithheld(rub(700), rub(699)), rub(1));
+}
+
+// The register's lines of the worked case above: per rate the tax computed,
+// withheld and not withheld. Income 2,000.00 at 13 % and a loan's benefit
+// 4,000.00 at 35 %, 500 withheld: 13 % 260 | 260 | (nothing not withheld),
+// 35 % 1,400 | 240 | 1,160.
+TEST(IncomeRegisterTextNew, TaxWithheldSplitAmongTheRateLines)
+{
+    RegisterMonths months;
+    IncomeMonthRow& total = months.rows[kRegisterTotalRow];
+    total.taxable = total.base = rub(2'000);
+    total.thirdGroup = rub(4'000);
+    total.taxWithheld = rub(500);
+    const CertificateTotals t = CertificateTotalsOf(EmployeeHead{}, months, 0);
+    EXPECT_EQ(t.mainTax, rub(260)); // 2,000 * 0.13
+    EXPECT_EQ(t.tax35, rub(1'400)); // 4,000 * 0.35
+    EXPECT_EQ(t.mainWithheld, rub(260));
+    EXPECT_EQ(t.withheld35, rub(240));
+    EXPECT_EQ(t.mainNotWithheld(), 0);
+    const IncomeRegisterText text =
+        BuildIncomeRegisterText(Firm(), 2011, QDate(2012, 3, 9), {{QStringLiteral("Работник 1"), t}});
+    const QList<QByteArray> lines = Lines(text.text);
+    EXPECT_EQ(lines[15].mid(48), "|  13  |      2000.00|         260|        260|           ");
+    EXPECT_EQ(lines[17].mid(48), "|  35  |      4000.00|        1400|        240|       1160");
+    // Totals: 6,000.00 income, 1,660 computed, 500 withheld, 1,160 not withheld.
+    EXPECT_TRUE(text.text.contains("     6000.00         1660         500        1160\r\n"));
+}
+
 TEST(IncomeRegisterTextOld, HeadRowsPageBreaksAndCount)
 {
     QList<RegisterPerson> persons;
@@ -146,9 +209,9 @@ TEST(IncomeRegisterTextNew, RateRowsPageBreaksAndCount)
     QList<RegisterPerson> persons;
     for (int n = 1; n <= 30; ++n) persons << Person(n, 20'000 + n, 2'600 + n);
     persons[0].totals.income9 = rub(1'000);
-    persons[0].totals.tax9 = rub(90);
+    persons[0].totals.tax9 = persons[0].totals.withheld9 = rub(90);
     persons[0].totals.income35 = rub(2'000);
-    persons[0].totals.tax35 = rub(700);
+    persons[0].totals.tax35 = persons[0].totals.withheld35 = rub(700);
     persons[1].totals.nonResident = true;
     persons[2].totals.mainWithheld = rub(1'000); // 2,603 computed: 1,603 not withheld
     const IncomeRegisterText text = BuildIncomeRegisterText(Firm(), 2011, QDate(2012, 3, 9), persons);

@@ -307,3 +307,39 @@ TEST_F(TaxRegisterPageValues, TaxNotWithheldAtEachMonthsEndAndForThePeriod)
     // 13 % x 124,000.00 = 16,120 calculated, 14,090 withheld: 2,030 not.
     EXPECT_EQ(page.closing.mid(8, 5), (QList<QByteArray>{"124000.00", "124000.00", "16120", "14090", "2030"}));
 }
+
+// The 13 % rows take their share of what was withheld, to the rouble.
+// January withholds 4,029 of its 4,030 (13 % x 31,000.00): the tax calculated
+// stays 4,030 and the rouble stands not withheld at every month's end; the
+// quarter: 12,090 calculated, 12,089 withheld, 1 not.
+// Then March also has a loan's benefit of 4,000.00 at 35 % (1,400) and
+// withholds 4,530 in all: of the quarter's 4,030 + 4,030 + 4,530 = 12,590 the
+// 13 % takes its 12,090 first and the 35 % the 500 left, so March shows 4,030
+// withheld at 13 % and nothing not withheld (never 4,530 - 1,400 = 3,130
+// withheld and 900 not).
+TEST_F(TaxRegisterPageValues, TaxWithheldIsTheMainRatesShareToTheRouble)
+{
+    months.rows[0].taxWithheld = rub(4'029);
+    months.rows[kRegisterTotalRow].taxWithheld = rub(12'089);
+    TransferShares shares(doc);
+    RegisterPage page;
+    ASSERT_EQ(BuildRegisterPage(doc, &months, input, shares, page), 0);
+    ASSERT_EQ(page.rows[10].name, "row20");
+    EXPECT_EQ(page.rows[10].values.mid(0, 2), (QList<QByteArray>{"4030", "31.01.2011"}));
+    EXPECT_EQ(page.rows[11].values.mid(0, 2), (QList<QByteArray>{"4029", "31.01.2011"}));
+    ASSERT_EQ(page.rows[12].name, "row23");
+    EXPECT_EQ(page.rows[12].values, (QList<QByteArray>{"1", "1", "1", "0", "0", "0"}));
+    EXPECT_EQ(page.closing.mid(8, 5), (QList<QByteArray>{"93000.00", "93000.00", "12090", "12089", "1"}));
+
+    months.rows[0].taxWithheld = rub(4'030);
+    months.rows[2].thirdGroup = rub(4'000);
+    months.rows[2].taxWithheld = rub(4'530);
+    IncomeMonthRow& total = months.rows[kRegisterTotalRow];
+    total.thirdGroup = rub(4'000);
+    total.taxWithheld = rub(12'590);
+    ASSERT_EQ(BuildRegisterPage(doc, &months, input, shares, page), 0);
+    EXPECT_EQ(page.rows[11].values.mid(0, 6),
+              (QList<QByteArray>{"4030", "31.01.2011", "4030", "28.02.2011", "4030", "31.03.2011"}));
+    EXPECT_EQ(page.rows[12].values, QList<QByteArray>(6, "0"));
+    EXPECT_EQ(page.closing.mid(8, 5), (QList<QByteArray>{"93000.00", "93000.00", "12090", "12090", "0"}));
+}

@@ -5,7 +5,8 @@
 //   Антонов   30,000 a month; one-off benefits 165 and 166 in January, an
 //             injury benefit (4 days) and 167 (2 days) in February, 168 and
 //             care for a second child (170) in March
-//   Белова    25,000; five days of sick pay in February
+//   Белова    25,000, her card without a rate ("Ставка" 0: a full
+//             position); five days of sick pay in February
 //   Волков    20,000; disabled since May of the year before
 //   Жуков     200,000: passes the yearly cap in March
 //   Козлова   10,000 at half rate; budget sick pay (2 days) in January,
@@ -64,7 +65,7 @@ struct Person {
 };
 inline constexpr Person kPeople[] = {
     {u"Антонов Андрей Петрович", u"М", 30'000, 6},
-    {u"Белова Бэлла Игоревна", u"Ж", 25'000, 6},
+    {u"Белова Бэлла Игоревна", u"Ж", 25'000, 6, 0},
     {u"Волков Виктор Сергеевич", u"М", 20'000, 6, 100, true},
     {u"Жуков Захар Олегович", u"М", 200'000, 6},
     {u"Козлова Кира Павловна", u"ж", 10'000, 6, 50},

@@ -80,8 +80,9 @@ TEST_F(PeriodTotals, WholePeriodHalfRateAndRateZero)
     EXPECT_FLOAT_EQ(share(), 100);
     head().stavka = 50;
     EXPECT_FLOAT_EQ(share(), 50);
+    // A card without a rate holds a full position: 100, as its pay counts it.
     head().stavka = 0;
-    EXPECT_FLOAT_EQ(share(), 0);
+    EXPECT_FLOAT_EQ(share(), 100);
 }
 
 TEST_F(PeriodTotals, MonthsWithoutPaidDaysCountNothing)
