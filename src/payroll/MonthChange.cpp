@@ -82,21 +82,28 @@ bool appendWarDat(WarDatBlock& w, const WarDatEntry& e, bool unlessPresent)
     return true;
 }
 
-// Whether two rows are of one code, origin, month, shop and cost codes: the
-// change carries them into one month as one row.
+// Whether two rows are of one code, origin, month, shop and cost codes, and
+// debts of one claim (CarriedClaimCode): the change carries them into one
+// month as one row.
 bool OfOneKind(const AccrualRow& a, const AccrualRow& b)
 {
-    return a.kod == b.kod && a.mes == b.mes && a.hrRest == b.hrRest && a.otd == b.otd && a.spzCh == b.spzCh &&
+    return a.kod == b.kod && a.mes == b.mes && a.hrRest == b.hrRest && CarriedClaimCode(a) == CarriedClaimCode(b) &&
+           a.otd == b.otd && a.spzCh == b.spzCh &&
            a.spzChHi == b.spzChHi && a.spzSc == b.spzSc && a.spzScHi == b.spzScHi && a.spzAu == b.spzAu &&
            a.spzAuHi == b.spzAuHi;
 }
 
 // Adds `row` to `into` when both are of one kind and their days and hours
 // together still fit the row's fields (63 days, 511 hours); false otherwise.
+// A debt whose time word keeps its claim's code adds its amount alone.
 bool MergeRow(AccrualRow& into, const AccrualRow& row)
 {
     if (!OfOneKind(into, row))
         return false;
+    if (CarriedClaimCode(into) != 0) {
+        into.sum += row.sum;
+        return true;
+    }
     const int days = into.dn + row.dn;
     const int minutes = (into.hr + row.hr) * 60 + into.min + row.min;
     if (days > 63 || minutes / 60 > 511)

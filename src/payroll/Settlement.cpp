@@ -220,6 +220,32 @@ QString ShortfallName(const infobase::AccrualRow& row)
     return writ != 0 ? QStringLiteral("Не удержано по и/л %1").arg(writ) : QString();
 }
 
+int CarriedClaimCode(const infobase::AccrualRow& row)
+{
+    const int code = row.hr * 60 + row.min;
+    return row.kod == kCodeDebtCarried && row.dn == 0 && code != kCodeDebtCarried && IsPayReducingCode(code) ? code
+                                                                                                                : 0;
+}
+
+infobase::AccrualRow CarriedDebtRow(int claimCode, double sum, int month, int origin)
+{
+    infobase::AccrualRow row;
+    row.kod = std::uint16_t(kCodeDebtCarried);
+    row.sum = sum;
+    row.mes = std::uint16_t(month);
+    row.hrRest = std::uint16_t(origin);
+    if (claimCode != kCodeDebtCarried && IsPayReducingCode(claimCode)) {
+        row.hr = std::uint16_t(claimCode / 60);
+        row.min = std::uint16_t(claimCode % 60);
+    }
+    return row;
+}
+
+int RestClaimCode(const infobase::AccrualRow& row)
+{
+    return row.kod == kCodeDebtCarried ? CarriedClaimCode(row) : row.kod;
+}
+
 bool EnteredRowLeavesDebt(const infobase::AccrualRow& entered, const infobase::IspolBlock& writs)
 {
     const std::optional<Claim> claim = EnteredClaim(entered.kod);

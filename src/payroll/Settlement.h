@@ -210,6 +210,22 @@ bool OwedOnStandingWrit(const infobase::AccrualRow& entered, const infobase::Isp
 // (OwedOnStandingWrit).
 bool EnteredRowLeavesDebt(const infobase::AccrualRow& entered, const infobase::IspolBlock& writs);
 
+// A carried debt (915) holds no time: the run keeps in its time word (hours
+// x 60 + minutes, RowMinutes) the code of the claim whose rest it carries,
+// so that the debt is posted to that claim's account, and the month change
+// and the next month's run carry the code on with the row. The code of the
+// claim a carried-debt row comes from: a deduction's code (700-937, not the
+// carried debt's own), 0 when the row does not say (a row of any other
+// code, a debt entered by hand, one the month change carries of the month's
+// own balance, or one stored before the code was kept).
+int CarriedClaimCode(const infobase::AccrualRow& row);
+// The carried debt (915) of `claimCode`'s rest: `sum` kopecks, of the month,
+// with the record of its origin; no time but the claim's code (CarriedClaimCode).
+infobase::AccrualRow CarriedDebtRow(int claimCode, double sum, int month, int origin);
+// The code of the claim whose rest a deduction's row leaves: its own code, or
+// for a carried debt the code of the claim it carries (CarriedClaimCode).
+int RestClaimCode(const infobase::AccrualRow& row);
+
 // The writ (1-3, its place on the screen) whose shortfall the row records,
 // 0 for any other row (RowOrigin::WritShortfall).
 int ShortfallWritOf(const infobase::AccrualRow& row);
