@@ -880,12 +880,15 @@ std::map<int, double> EnteredDeductionsLeft(const CalcPass& p)
 // standing deductions asked and the pay could not take, the employee's debt
 // (915 of origin StandingDebt, a row for each claim's code, which it keeps:
 // CarriedDebtRow), the same of the deductions entered for the month (915 of
-// origin EnteredDebt, a row for each claim's code), and what each writ of a fixed sum could
-// not take, owed on it (the writ's code, of origin WritArrears by its place);
-// the month change makes them rows entered for that month. With them, of the
-// month itself, what each percent writ could not take (the writ's code, of
-// origin WritShortfall by its place), which only informs. Nothing left, no
-// row.
+// origin EnteredDebt, a row for each claim's code), and what each writ of a
+// fixed sum could not take, owed on it (the writ's code, of origin
+// WritArrears by its place);
+// the month change makes them rows entered for that month; and the month's
+// own debt, where the money paid already passes the accruals (915 of origin
+// MonthDebt, by cost group where the groups are kept: MonthsOwnDebts). With
+// them, of the month itself, what each percent writ could not take (the
+// writ's code, of origin WritShortfall by its place), which only informs.
+// Nothing left, no row.
 std::vector<AccrualRow> RecordedRows(const CalcPass& p)
 {
     std::vector<AccrualRow> rows;
@@ -907,6 +910,9 @@ std::vector<AccrualRow> RecordedRows(const CalcPass& p)
     const auto& writs = p.rec().ispol.writs;
     for (std::size_t n = 0; n < writs.size(); ++n)
         add(WritDeductionCode(writs[n].vid), p.writArrears[n], OriginTag(RowOrigin::WritArrears, int(n)), p.nextMonth);
+    const std::vector<AccrualRow> own =
+        MonthsOwnDebts({p.rows, std::size_t(p.count)}, p.doc, p.nextMonth, OriginTag(RowOrigin::MonthDebt));
+    rows.insert(rows.end(), own.begin(), own.end());
     for (std::size_t n = 0; n < writs.size(); ++n) // after what is owed (RecordRunRows)
         add(WritDeductionCode(writs[n].vid), p.writShortfall[n], OriginTag(RowOrigin::WritShortfall, int(n)),
             p.month);
