@@ -947,6 +947,34 @@ TEST(EngineSettlement, EachRestIsRecordedOfTheCodeOfItsClaim)
     EXPECT_EQ(taken + carried, 500'000);
 }
 
+// The month's own debt is the run's to record, like every rest: an advance
+// of 12,000.00 paid on a salary of 10,000.00 leaves no final payment, so no
+// income tax is withheld (half of nothing; the tax stays for the next
+// months) and nothing is paid; the advance passes the accruals by
+// 12,000.00 - 10,000.00 = 2,000.00, the employee's debt, recorded as one row
+// of April (915 of origin MonthDebt, saying no claim). Computed again, still
+// the one row. With the advance lowered to 5,000.00 the month leaves no debt
+// (10,000.00 - 1,300.00 tax - 5,000.00 = 3,700.00 to pay), and the row of
+// the earlier run goes.
+TEST(EngineSettlement, TheMonthsOwnDebtIsRecordedOnceByTheRun)
+{
+    EngineWorld w;
+    w.salaried(1'000'000);
+    w.base().avOf(1) = 1'200'000;
+    ASSERT_GE(w.calc(), 0);
+    const AccrualRow debt = RecordedRow(915, 200'000, 4, RowOrigin::MonthDebt);
+    EXPECT_EQ(w.base().zar1Of(1), 0);
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{debt});
+    EXPECT_EQ(CarriedClaimCode(debt), 0);
+    ASSERT_GE(w.again(CalcStore), 0);
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{debt});
+
+    w.base().avOf(1) = 500'000;
+    ASSERT_GE(w.again(CalcStore), 0);
+    EXPECT_EQ(w.base().zar1Of(1), 370'000);
+    EXPECT_TRUE(w.laterRows().empty());
+}
+
 // A debt entered by hand, or one stored before the claim's code was kept,
 // says no claim; no row of another code says one, nor a debt whose time word
 // holds days or a code that is no claim on the pay.

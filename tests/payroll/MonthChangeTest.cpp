@@ -444,16 +444,30 @@ TEST_F(MonthChangeTest, AStandingUnpaidLeaveComesOffTheNewSheetByTheEmployeesOwn
 // the hour at half a rate ("Ставка" 0.50), works half of them: 87 hours 30
 // minutes (5,250 minutes); employee 9, by the hour at a full rate, all 175
 // hours (10,500 minutes); employee 8, salaried at half a rate, his 22 days
-// and no hours (the salary pays its share of the days).
+// and no hours (the salary pays its share of the days). Employee 10, by the
+// hour at half a rate, is on a vacation of 14 calendar days from 25 March:
+// 1-7 April, five working days of 8 hours (1-3, 6, 7), come off his sheet,
+// 22 - 5 = 17 days, and half of their 40 hours: 5,250 - 1,200 = 4,050
+// minutes.
 TEST_F(MonthChangeTest, ThePartTimeCardsNewSheetHoldsItsShareOfTheSchedulesHours)
 {
-    for (const auto& [slot, system, rate] : {std::tuple{7, 2, 50}, std::tuple{8, 4, 50}, std::tuple{9, 2, 100}}) {
+    for (const auto& [slot, system, rate] :
+         {std::tuple{7, 2, 50}, std::tuple{8, 4, 50}, std::tuple{9, 2, 100}, std::tuple{10, 2, 50}}) {
         attr(slot).sistOpl = u8(system);
         attr(slot).graph = 1;
         attr(slot).priznUv = 0;
         rec(slot).head.stavka = rate;
         rec(slot).postDopl = {};
     }
+    VacationNote v;
+    v.dBegin = 25;
+    v.mBegin = 3;
+    v.gBegin = 2026;
+    v.dlin = 14;
+    v.kalend = 1;
+    v.mrp = 1;
+    v.sum = 10'000'00;
+    ASSERT_TRUE(base().otp.replaceRun(10, std::vector<VacationNote>{v}));
     SaveAll();
     MoveEmployeesToNextMonth(kApril, {}, doc);
     CloseBase(base());
@@ -463,8 +477,9 @@ TEST_F(MonthChangeTest, ThePartTimeCardsNewSheetHoldsItsShareOfTheSchedulesHours
     CInfoBase& b = after.infoBase;
     ASSERT_EQ(b.config.tekMes, kApril);
     ASSERT_EQ(b.scheduleAt(1).months[WorkSchedule::ReportingMonth].rMin, 175 * 60);
-    for (const auto& [slot, minutes] : {std::pair{7, 5'250}, std::pair{8, 0}, std::pair{9, 10'500}}) {
-        EXPECT_EQ(b.tabelOf(slot).rabDn, 22) << slot;
+    for (const auto& [slot, days, minutes] :
+         {std::tuple{7, 22, 5'250}, std::tuple{8, 22, 0}, std::tuple{9, 22, 10'500}, std::tuple{10, 17, 4'050}}) {
+        EXPECT_EQ(b.tabelOf(slot).rabDn, days) << slot;
         EXPECT_EQ(b.tabelOf(slot).rabHr, minutes) << slot;
     }
     CloseBase(b);
@@ -1396,6 +1411,124 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     CInfoBase& b = after.infoBase;
     ASSERT_EQ(b.config.tekMes, kApril);
     ExpectTheRowsThatFitCameIn(b);
+    CloseBase(b);
+}
+
+// What a writ's ended term or its removal leaves is never charged again. A
+// fixed alimony of 3,000.00 a month, with 2,000.00 owed on it from February
+// (the row February's run recorded, 911 of origin WritArrears, brought into
+// March among the entered rows): March's run asks 3,000.00 + 2,000.00 =
+// 5,000.00 of a salary of 30,000.00 less its tax of 3,900.00 = 26,100.00
+// (the writs' half, 13,050.00, holds it) and takes it whole: 911 of
+// 5,000.00, and 26,100.00 - 5,000.00 = 21,100.00 to pay (920). The run left
+// no rest, so it recorded none. Employee 6's writ ends on 31 March, and the
+// change clears it; employee 8's was taken off the card after the run. Either
+// way the 2,000.00 was paid in March: April holds the amount to pay brought
+// in (151 of 21,100.00) and no debt (915) at all.
+TEST_F(MonthChangeTest, AnEndedOrRemovedWritsArrearsPaidInTheMonthAreNotCarried)
+{
+    for (const int slot : {6, 8}) {
+        EmployeeRecord& r = rec(slot);
+        r.rows = {};
+        r.rows[0] = Tagged(RowOfMonth(911, 2'000'00, 3), RowOrigin::WritArrears, 0);
+        r.rows[1] = Tagged(RowOfMonth(1, 30'000'00, 3), RowOrigin::Computed);
+        r.rows[2] = Tagged(RowOfMonth(902, 3'900'00, 3), RowOrigin::Tax);
+        r.rows[3] = Tagged(RowOfMonth(911, 5'000'00, 3), RowOrigin::Writ, 0);
+        r.rows[4] = Tagged(RowOfMonth(920, 21'100'00, 3), RowOrigin::Computed);
+        r.ssud.loans = {};
+        r.postDopl = {};
+        r.ispol = {};
+        attr(slot).kvProizv = 1;
+    }
+    IspolBlock::Writ& ending = rec(6).ispol.writs[0];
+    ending.vid = 1;
+    ending.sum = 3'000'00;
+    ending.dataEnd = PackedDate::make(31, 3, 2026).value;
+    SaveAll();
+    MoveEmployeesToNextMonth(
+        kApril, [] {}, doc);
+    CloseBase(base());
+
+    PayrollDoc after;
+    Reload(after);
+    CInfoBase& b = after.infoBase;
+    ASSERT_EQ(b.config.tekMes, kApril);
+    for (const int slot : {6, 8}) {
+        SCOPED_TRACE(slot);
+        const EmployeeRecord r = LoadRecord(b, slot);
+        EXPECT_EQ(r.ispol.writs[0].sum, 0); // the ended writ is cleared
+        ASSERT_EQ(b.attributesOf(slot).kvProizv, 1);
+        EXPECT_EQ(r.rows[0].kod, 151);
+        EXPECT_EQ(r.rows[0].sum, 21'100'00);
+        for (int i = 1; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r.rows[std::size_t(i)].isEmpty()) << i;
+    }
+    CloseBase(b);
+}
+
+// Rows that wait for April come in merged only where they are one of a kind:
+// of one code, origin, month, claim and cost codes, and their time together
+// within what a row holds.
+// Employee 6: what a writ owed (911 of 2,000.00, origin WritArrears, which
+// the writ asks with its sum) and 500.00 typed under 911 for April (no
+// origin, a deduction of its own): two rows, each of its origin; merged, the
+// writ would ask the 500.00 too, or the 2,000.00 would be deducted by itself.
+// Two debts of April of one origin but of two claims (810 of 300.00, 907 of
+// 400.00) stay two, each keeping its claim; two of one claim (907, 400.00 +
+// 100.00) come in as one of 500.00, still of 907.
+// Employee 8: two rows of code 53 for April of 300 h and 250 h: 550 h
+// together pass the 511 h a row's hours word holds (nine bits), so they come
+// in as two rows of 300 h and 250 h; two of 200 h and 100 h come in as one of
+// 300 h, their amounts 1,000.00 + 500.00 = 1,500.00.
+TEST_F(MonthChangeTest, RowsComeInMergedOnlyWhereTheyAreOneOfAKind)
+{
+    const auto hours = [](AccrualRow r, int h) {
+        r.hr = u16(h);
+        return r;
+    };
+    {
+        EmployeeRecord& r = rec(6);
+        r.rows = {};
+        r.rows[60] = Tagged(RowOfMonth(911, 2'000'00, 4), RowOrigin::WritArrears, 0);
+        r.rows[61] = RowOfMonth(911, 500'00, 4);
+        r.rows[62] = DebtOf(810, 300'00, 4, RowOrigin::EnteredDebt);
+        r.rows[63] = DebtOf(907, 400'00, 4, RowOrigin::EnteredDebt);
+        r.rows[64] = DebtOf(907, 100'00, 4, RowOrigin::EnteredDebt);
+        r.ssud.loans = {};
+        r.postDopl = {};
+        attr(6).kvProizv = 0;
+    }
+    {
+        EmployeeRecord& r = rec(8);
+        r.rows = {};
+        r.rows[60] = hours(RowOfMonth(53, 3'000'00, 4), 300);
+        r.rows[61] = hours(RowOfMonth(53, 2'500'00, 4), 250);
+        r.rows[62] = hours(RowOfMonth(54, 1'000'00, 4), 200);
+        r.rows[63] = hours(RowOfMonth(54, 500'00, 4), 100);
+        r.ssud.loans = {};
+        r.postDopl = {};
+        attr(8).kvProizv = 0;
+    }
+    SaveAll();
+    MoveEmployeesToNextMonth(
+        kApril, [] {}, doc);
+    CloseBase(base());
+
+    PayrollDoc after;
+    Reload(after);
+    CInfoBase& b = after.infoBase;
+    ASSERT_EQ(b.config.tekMes, kApril);
+    const EmployeeRecord r6 = LoadRecord(b, 6);
+    ASSERT_EQ(b.attributesOf(6).kvProizv, 4);
+    EXPECT_EQ(r6.rows[0], Tagged(RowOfMonth(911, 2'000'00, 4), RowOrigin::WritArrears, 0));
+    EXPECT_EQ(r6.rows[1], RowOfMonth(911, 500'00, 4));
+    EXPECT_EQ(r6.rows[2], DebtOf(810, 300'00, 4, RowOrigin::EnteredDebt));
+    EXPECT_EQ(r6.rows[3], DebtOf(907, 500'00, 4, RowOrigin::EnteredDebt));
+    EXPECT_EQ(CarriedClaimCode(r6.rows[3]), 907);
+    const EmployeeRecord r8 = LoadRecord(b, 8);
+    ASSERT_EQ(b.attributesOf(8).kvProizv, 3);
+    EXPECT_EQ(r8.rows[0], hours(RowOfMonth(53, 3'000'00, 4), 300));
+    EXPECT_EQ(r8.rows[1], hours(RowOfMonth(53, 2'500'00, 4), 250));
+    EXPECT_EQ(r8.rows[2], hours(RowOfMonth(54, 1'500'00, 4), 300));
     CloseBase(b);
 }
 
