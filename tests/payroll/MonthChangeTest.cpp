@@ -110,6 +110,17 @@ protected:
     // Everything the base file holds, loaded into a fresh in-memory base.
     void Reload(PayrollDoc& other) { payrolltest::ReloadStored(other, base()); }
 
+    // The fixture saved, moved to April and read back into `after` from the
+    // base file.
+    void ChangeToApril(PayrollDoc& after)
+    {
+        SaveAll();
+        MoveEmployeesToNextMonth(kApril, {}, doc);
+        CloseBase(base());
+        Reload(after);
+        ASSERT_EQ(after.infoBase.config.tekMes, kApril);
+    }
+
     static EmployeeRecord LoadRecord(CInfoBase& b, int slot)
     {
         LoadEmployee(b, slot);
@@ -129,6 +140,22 @@ protected:
         p.mEnd = u8(lastMonth);
         p.gEnd = 2026;
         return p;
+    }
+
+    // A vacation of 14 days from 25 March 2026, 7 of them in April, in
+    // calendar days and paid before the month's pay, as the vacation screen
+    // enters it.
+    static VacationNote VacationFrom25March(double sum)
+    {
+        VacationNote v;
+        v.dBegin = 25;
+        v.mBegin = 3;
+        v.gBegin = 2026;
+        v.dlin = 14;
+        v.kalend = 1;
+        v.mrp = 1;
+        v.sum = sum;
+        return v;
     }
 
     // March of the scenario: employee 1 with a group debt, a future row, a
@@ -178,21 +205,9 @@ protected:
         ASSERT_TRUE(base().prem.replaceRun(3, std::vector<BonusLine>{}));
         // Employee 4: a standing unpaid leave over 10-20 March is recorded in the dated archive.
         rec(4).postDopl[0] = UnpaidLeave(10, 3, 20, 3);
-        // Employee 5: a vacation of 14 days from 25 March, 7 of them in April,
-        // in calendar days and paid before the month's pay, as the vacation
-        // screen enters it.
-        {
-            VacationNote v;
-            v.dBegin = 25;
-            v.mBegin = 3;
-            v.gBegin = 2026;
-            v.dlin = 14;
-            v.kalend = 1;
-            v.mrp = 1;
-            v.sum = 30'000'00;
-            ASSERT_TRUE(base().otp.replaceRun(5, std::vector<VacationNote>{v}));
-            attr(5).sistOpl = 1;
-        }
+        // Employee 5: a vacation of 14 days from 25 March, 7 of them in April.
+        ASSERT_TRUE(base().otp.replaceRun(5, std::vector<VacationNote>{VacationFrom25March(30'000'00)}));
+        attr(5).sistOpl = 1;
     }
 
     // Employee 1 in April: his rows carried, archived, the loan and writs moved on.
@@ -459,15 +474,7 @@ TEST_F(MonthChangeTest, ThePartTimeCardsNewSheetHoldsItsShareOfTheSchedulesHours
         rec(slot).head.stavka = rate;
         rec(slot).postDopl = {};
     }
-    VacationNote v;
-    v.dBegin = 25;
-    v.mBegin = 3;
-    v.gBegin = 2026;
-    v.dlin = 14;
-    v.kalend = 1;
-    v.mrp = 1;
-    v.sum = 10'000'00;
-    ASSERT_TRUE(base().otp.replaceRun(10, std::vector<VacationNote>{v}));
+    ASSERT_TRUE(base().otp.replaceRun(10, std::vector<VacationNote>{VacationFrom25March(10'000'00)}));
     SaveAll();
     MoveEmployeesToNextMonth(kApril, {}, doc);
     CloseBase(base());
@@ -1444,15 +1451,9 @@ TEST_F(MonthChangeTest, AnEndedOrRemovedWritsArrearsPaidInTheMonthAreNotCarried)
     ending.vid = 1;
     ending.sum = 3'000'00;
     ending.dataEnd = PackedDate::make(31, 3, 2026).value;
-    SaveAll();
-    MoveEmployeesToNextMonth(
-        kApril, [] {}, doc);
-    CloseBase(base());
-
     PayrollDoc after;
-    Reload(after);
+    ASSERT_NO_FATAL_FAILURE(ChangeToApril(after));
     CInfoBase& b = after.infoBase;
-    ASSERT_EQ(b.config.tekMes, kApril);
     for (const int slot : {6, 8}) {
         SCOPED_TRACE(slot);
         const EmployeeRecord r = LoadRecord(b, slot);
@@ -1508,15 +1509,9 @@ TEST_F(MonthChangeTest, RowsComeInMergedOnlyWhereTheyAreOneOfAKind)
         r.postDopl = {};
         attr(8).kvProizv = 0;
     }
-    SaveAll();
-    MoveEmployeesToNextMonth(
-        kApril, [] {}, doc);
-    CloseBase(base());
-
     PayrollDoc after;
-    Reload(after);
+    ASSERT_NO_FATAL_FAILURE(ChangeToApril(after));
     CInfoBase& b = after.infoBase;
-    ASSERT_EQ(b.config.tekMes, kApril);
     const EmployeeRecord r6 = LoadRecord(b, 6);
     ASSERT_EQ(b.attributesOf(6).kvProizv, 4);
     EXPECT_EQ(r6.rows[0], Tagged(RowOfMonth(911, 2'000'00, 4), RowOrigin::WritArrears, 0));
