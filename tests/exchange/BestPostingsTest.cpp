@@ -386,7 +386,9 @@ void ExpectBestTotalsAreTheStoredRows(PayrollDoc& doc)
     for (int index = 0; index < base.employeeCount(); ++index) {
         const int slot = base.list[std::size_t(index)].slot;
         LoadProizvZarpByMass(base, slot, 2, kResultRowsTable);
-        for (const AccrualRow& row : base.current.rows) {
+        // The month's rows: those waiting for later months (a debt the run
+        // recorded for May) are none of April's money.
+        for (const AccrualRow& row : MonthRowsOf(base.current)) {
             const auto kopecks = std::int64_t(std::llround(row.sum));
             if (row.sum == 0 || row.kod == 150 || row.kod == 151)
                 continue;
