@@ -312,8 +312,8 @@ void StoreRowsTaken(CalcPass& p, Claim claim, const ClaimAsks& asks, const std::
     const bool debt = RuleOf(claim).rest == RestGoes::CarriedDebt;
     for (std::size_t k = 0; k < asks.rows.size(); ++k) {
         AccrualRow& row = p.rows[asks.rows[k]];
-        if (debt && OriginOf(row.hrRest) == RowOrigin::Permanent)
-            p.standingLeft += taken[k].left;
+        if (debt && OriginOf(row.hrRest) == RowOrigin::Permanent && taken[k].left > 0)
+            p.standingLeft[RestClaimCode(row)] += taken[k].left;
         row.sum = taken[k].took;
     }
 }
@@ -852,35 +852,43 @@ int DaysCheck(CalcPass& p)
 }
 
 // What the deductions entered for the month asked and their own rows did not
-// take (kopecks): the employee's debt. Each asks its amount as the pass took
-// it in (CarriedRows), and the rows of its place (OriginTag) hold what it
-// took: nothing where a standing entry recalculated took it out of the pass
-// (RemoveRowsOfCode), so that it is deferred a month, never lost.
-double EnteredDeductionsLeft(const CalcPass& p)
+// take (kopecks), by the code of the claim (RestClaimCode): the employee's
+// debt. Each asks its amount as the pass took it in (CarriedRows), and the
+// rows of its place (OriginTag) hold what it took: nothing where a standing
+// entry recalculated took it out of the pass (RemoveRowsOfCode), so that it
+// is deferred a month, never lost.
+std::map<int, double> EnteredDeductionsLeft(const CalcPass& p)
 {
     std::map<int, double> took;
     for (int i = 0; i < p.count; ++i)
         if (OriginOf(p.rows[i].hrRest) == RowOrigin::Entered)
             took[p.rows[i].hrRest] += p.rows[i].sum;
-    double left = 0;
+    std::map<int, double> left;
     for (int i = 0; i < int(p.attr().kvProizv) && i < kStoredRowLimit; ++i) {
         const AccrualRow& entered = p.rec().rows[std::size_t(i)];
-        if (EnteredRowLeavesDebt(entered, p.rec().ispol))
-            left += std::max(0.0, RoundByPayKind(entered.sum, entered.kod, p.doc) -
-                                      took[OriginTag(RowOrigin::Entered, i)]);
+        if (!EnteredRowLeavesDebt(entered, p.rec().ispol))
+            continue;
+        const double rest =
+            RoundByPayKind(entered.sum, entered.kod, p.doc) - took[OriginTag(RowOrigin::Entered, i)];
+        if (rest > 0)
+            left[RestClaimCode(entered)] += rest;
     }
     return left;
 }
 
 // The rows of the next month the run records, of no cost codes: what the
 // standing deductions asked and the pay could not take, the employee's debt
-// (915 of origin StandingDebt), the same of the deductions entered for the
-// month (915 of origin EnteredDebt), and what each writ of a fixed sum could
-// not take, owed on it (the writ's code, of origin WritArrears by its place);
-// the month change makes them rows entered for that month. With them, of the
-// month itself, what each percent writ could not take (the writ's code, of
-// origin WritShortfall by its place), which only informs. Nothing left, no
-// row.
+// (915 of origin StandingDebt, a row for each claim's code, which it keeps:
+// CarriedDebtRow), the same of the deductions entered for the month (915 of
+// origin EnteredDebt, a row for each claim's code), and what each writ of a
+// fixed sum could not take, owed on it (the writ's code, of origin
+// WritArrears by its place);
+// the month change makes them rows entered for that month; and the month's
+// own debt, where the money paid already passes the accruals (915 of origin
+// MonthDebt, by cost group where the groups are kept: MonthsOwnDebts). With
+// them, of the month itself, what each percent writ could not take (the
+// writ's code, of origin WritShortfall by its place), which only informs.
+// Nothing left, no row.
 std::vector<AccrualRow> RecordedRows(const CalcPass& p)
 {
     std::vector<AccrualRow> rows;
@@ -894,11 +902,17 @@ std::vector<AccrualRow> RecordedRows(const CalcPass& p)
         row.hrRest = u16(origin);
         rows.push_back(row);
     };
-    add(kCodeDebtCarried, p.standingLeft, OriginTag(RowOrigin::StandingDebt), p.nextMonth);
-    add(kCodeDebtCarried, EnteredDeductionsLeft(p), OriginTag(RowOrigin::EnteredDebt), p.nextMonth);
+    for (const auto& [origin, left] : {std::pair{RowOrigin::StandingDebt, p.standingLeft},
+                                        std::pair{RowOrigin::EnteredDebt, EnteredDeductionsLeft(p)}})
+        for (const auto& [claim, sum] : left)
+            if (sum > 0)
+                rows.push_back(CarriedDebtRow(claim, sum, p.nextMonth, OriginTag(origin)));
     const auto& writs = p.rec().ispol.writs;
     for (std::size_t n = 0; n < writs.size(); ++n)
         add(WritDeductionCode(writs[n].vid), p.writArrears[n], OriginTag(RowOrigin::WritArrears, int(n)), p.nextMonth);
+    const std::vector<AccrualRow> own =
+        MonthsOwnDebts({p.rows, std::size_t(p.count)}, p.doc, p.nextMonth, OriginTag(RowOrigin::MonthDebt));
+    rows.insert(rows.end(), own.begin(), own.end());
     for (std::size_t n = 0; n < writs.size(); ++n) // after what is owed (RecordRunRows)
         add(WritDeductionCode(writs[n].vid), p.writShortfall[n], OriginTag(RowOrigin::WritShortfall, int(n)),
             p.month);
@@ -1034,7 +1048,7 @@ int CalcAccrualsAndTaxes(CalcPass& p)
         return r;
 
     bool saveMaster = false;
-    p.standingLeft = 0;
+    p.standingLeft.clear();
     p.writArrears = {};
     p.writShortfall = {};
     if ((r = PensionContribution(p)) < 0)

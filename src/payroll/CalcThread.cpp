@@ -98,7 +98,10 @@ void SelectEmployeesForCalculation(const CalcThreadParams& filter, const Payroll
         if (!base.EmployeeInGroup(slot, filter.shop, filter.brigade, filter.profession))
             continue;
         const EmployeeAttributes& a = base.attributesOf(slot);
-        if (a.priznUv == kDismissedWithBonusOnly && base.prem.count(slot) == 0) {
+        // One dismissed before the month is computed for his bonus lines, or
+        // for an advance paid him in the month: the run books it and carries
+        // what his accruals do not cover as his debt.
+        if (a.priznUv == kDismissedWithBonusOnly && base.prem.count(slot) == 0 && base.avOf(slot) == 0) {
             if (skipped)
                 skipped->push_back(i);
             continue;

@@ -39,7 +39,6 @@ namespace {
 // The month's rows, then (from kFutureFirst on) the rows of later months.
 constexpr int kChangeMonthRows = EmployeeRecord::MonthRowCount;
 constexpr int kFutureFirst = EmployeeRecord::MonthRowCount;
-constexpr int kGroupCount = 25; // cost-allocation groups, pay kinds 940-964
 constexpr u32 kChange29Bits = (1u << 29) - 1;
 constexpr u16 kEmptyDate = 1900 * 16; // the base's "1.1.1900"
 
@@ -58,16 +57,6 @@ u16 packDate(int day, int month, int year)
     return PackedDate::make(day == 0 ? 1 : day, month, year).value;
 }
 
-struct CostGroup {
-    bool active = false;
-    u16 ch = 0, sc = 0, au = 0;
-    double balance = 0;
-    bool matches(const AccrualRow& r) const
-    {
-        return active && (ch == 0 || ch == r.spzCh) && (sc == 0 || sc == r.spzSc) && (au == 0 || au == r.spzAu);
-    }
-};
-
 bool appendWarDat(WarDatBlock& w, const WarDatEntry& e, bool unlessPresent)
 {
     const int n = std::min<int>(w.warDatKv, WarDatBlock::Capacity);
@@ -82,21 +71,28 @@ bool appendWarDat(WarDatBlock& w, const WarDatEntry& e, bool unlessPresent)
     return true;
 }
 
-// Whether two rows are of one code, origin, month, shop and cost codes: the
-// change carries them into one month as one row.
+// Whether two rows are of one code, origin, month, shop and cost codes, and
+// debts of one claim (CarriedClaimCode): the change carries them into one
+// month as one row.
 bool OfOneKind(const AccrualRow& a, const AccrualRow& b)
 {
-    return a.kod == b.kod && a.mes == b.mes && a.hrRest == b.hrRest && a.otd == b.otd && a.spzCh == b.spzCh &&
+    return a.kod == b.kod && a.mes == b.mes && a.hrRest == b.hrRest && CarriedClaimCode(a) == CarriedClaimCode(b) &&
+           a.otd == b.otd && a.spzCh == b.spzCh &&
            a.spzChHi == b.spzChHi && a.spzSc == b.spzSc && a.spzScHi == b.spzScHi && a.spzAu == b.spzAu &&
            a.spzAuHi == b.spzAuHi;
 }
 
 // Adds `row` to `into` when both are of one kind and their days and hours
 // together still fit the row's fields (63 days, 511 hours); false otherwise.
+// A debt whose time word keeps its claim's code adds its amount alone.
 bool MergeRow(AccrualRow& into, const AccrualRow& row)
 {
     if (!OfOneKind(into, row))
         return false;
+    if (CarriedClaimCode(into) != 0) {
+        into.sum += row.sum;
+        return true;
+    }
     const int days = into.dn + row.dn;
     const int minutes = (into.hr + row.hr) * 60 + into.min + row.min;
     if (days > 63 || minutes / 60 > 511)
@@ -396,43 +392,6 @@ private:
         move.incoming.assign(move.rec.rows.begin(), move.rec.rows.begin() + inputs);
     }
 
-    // The cost-allocation groups of pay kinds 940-964, balances at zero.
-    void startCostGroups()
-    {
-        for (int g = 0; g < kGroupCount; ++g) {
-            CostGroup& grp = groups[std::size_t(g)];
-            grp = CostGroup{};
-            if (const PayKind* pk = PayKindOf(doc, kFirstCostGroupCode + g)) {
-                grp.ch = pk->spzCh;
-                grp.sc = pk->spzSc;
-                grp.au = pk->spzAu;
-                grp.active = grp.ch != 0 || grp.sc != 0 || grp.au != 0;
-            }
-        }
-        accruals = 0;
-        deductions = 0;
-    }
-
-    // Adds a calculated row to the month's totals and to its cost groups.
-    void addToTotals(const AccrualRow& r)
-    {
-        const int code = r.kod;
-        const bool accrual = IsAccrualCode(code);
-        const bool deduction = IsMonthDeductionCode(code);
-        if (accrual && code != kCodeUnpaid)
-            accruals += r.sum;
-        if (deduction)
-            deductions += r.sum;
-        for (CostGroup& g : groups) {
-            if (!g.matches(r))
-                continue;
-            if (accrual)
-                g.balance += code == kCodeUnpaid ? 0 : r.sum;
-            else if (deduction)
-                g.balance -= r.sum;
-        }
-    }
-
     // Accruals, some deductions and the taxable kinds go into the archive.
     void archiveRow(EmployeeMove& move, const AccrualRow& r)
     {
@@ -473,82 +432,45 @@ private:
 
     void rollResults(EmployeeMove& move)
     {
-        startCostGroups();
         for (const AccrualRow& r : move.calculated) {
-            addToTotals(r);
             archiveRow(move, r);
             carryReturnedRow(move, r);
         }
     }
 
-    // The month's own debt: where the money paid already (the advance, a
-    // payout) and the rows withheld by hand pass the accruals, the employee
-    // owes the difference (915 of the old month), by cost group where the
-    // groups are kept. No claim's rest is in it: the run takes no claim past
-    // what is left to pay and withholds the tax from the final payment only,
-    // and records what the claims left itself. A month whose run did not
-    // record its entered deductions' rest carries it here too, in the same
-    // row, as it always did (unrecordedEnteredRest).
+    // The one adapter of a month computed before the run recorded the
+    // rests (no row of the month names its origin, recordKept): the month's
+    // own debt (MonthsOwnDebts, of the old month, by cost group where the
+    // groups are kept) and what its entered deductions left
+    // (unrecordedEnteredRest), as such a month was always carried. A month
+    // the run recorded carries nothing here: its debts and rests come in
+    // with the rows of later months (placeFutureRows), as the run decided
+    // them, whatever the card says since.
     void carryDebts(EmployeeMove& move)
     {
-        auto debtRow = [&](double amount, u16 ch, u16 sc, u16 au) {
-            AccrualRow r;
-            r.kod = kCodeDebtCarried;
-            r.sum = amount;
-            r.mes = u16(oldMonth);
-            r.spzCh = ch;
-            r.spzSc = sc;
-            r.spzAu = au;
-            pushInputRow(move, r);
-        };
-        for (const CostGroup& g : groups) {
-            if (g.active && g.balance < 0) {
-                debtRow(-g.balance, g.ch, g.sc, g.au);
-                deductions += g.balance;
-            }
-        }
-        const double acc = std::trunc(accruals), ded = std::trunc(deductions);
-        const double left = std::trunc(unrecordedEnteredRest(move));
-        if (acc < ded || left > 0)
-            debtRow(std::max(0.0, ded - acc) + left, 0, 0, 0);
+        if (recordKept(move))
+            return;
+        for (const AccrualRow& debt : MonthsOwnDebts(move.calculated, doc, oldMonth, 0, unrecordedEnteredRest(move)))
+            pushInputRow(move, debt);
     }
 
-    // Whether the run recorded what the deductions entered for the month left
-    // (915 of origin EnteredDebt among the rows of the new month): it records
-    // it wherever one was left, so a month without the row either left none
-    // or was computed before the run recorded it.
-    bool enteredRestRecorded(const EmployeeMove& move) const
-    {
-        const int tag = OriginTag(RowOrigin::EnteredDebt);
-        return std::any_of(move.rec.rows.begin() + kFutureFirst, move.rec.rows.end(),
-                           [&](const AccrualRow& r) { return r.hrRest == tag && r.mes == newMonth; });
-    }
-
-    // What the entered deductions of a month whose run did not record their
-    // rest left (the one adapter of such months): what each asked less what
-    // its own row took (its record, OriginTag), or, in a month computed
-    // before the rows kept their record, less what the rows of its code took.
-    // A month the run recorded the rest for carries nothing here: the row
-    // comes in with the rows of later months (placeFutureRows).
+    // What the entered deductions of a month computed before the rows kept
+    // their record left: what each asked less what the computed rows of its
+    // code took.
     double unrecordedEnteredRest(const EmployeeMove& move) const
     {
-        if (enteredRestRecorded(move))
-            return 0;
-        // What each asked, by its record (or by its code where none was
-        // kept), less what the computed rows of that record (or code) took.
-        const bool kept = recordKept(move);
         std::map<int, double> left;
         const int inputs = std::min<int>(move.attr.kvProizv, kChangeMonthRows);
         for (int i = 0; i < inputs; ++i) {
             const AccrualRow& r = move.rec.rows[std::size_t(i)];
             if (EnteredRowLeavesDebt(r, move.rec.ispol))
-                left[kept ? OriginTag(RowOrigin::Entered, i) : r.kod] += RoundWhole(r.sum);
+                left[r.kod] += RoundWhole(r.sum);
         }
         for (const AccrualRow& r : move.calculated)
-            if (const auto found = left.find(kept ? r.hrRest : r.kod); found != left.end())
+            if (const auto found = left.find(r.kod); found != left.end())
                 found->second -= RoundWhole(r.sum);
         double sum = 0;
-        for (const auto& [key, amount] : left) sum += std::max(0.0, amount);
+        for (const auto& [code, amount] : left) sum += std::max(0.0, amount);
         return sum;
     }
 
@@ -809,12 +731,10 @@ private:
     PayrollDoc& doc;
     CInfoBase& base;
     const int oldKey, newKey, oldYear, oldMonth, newYear, newMonth;
-    std::array<CostGroup, kGroupCount> groups{};
     // The standing entries as the first pass stored them, by slot, for the second.
     std::map<int, decltype(EmployeeRecord::postDopl)> standingEntries;
     // Each card's share of a full position (PositionShare), by slot, for the second pass.
     std::map<int, double> shares;
-    double accruals = 0, deductions = 0;
 };
 
 } // namespace

@@ -2,8 +2,10 @@
 // The change of the reporting month: every employee's month is closed and the
 // base is moved to the next month.
 //
-// MoveEmployeesToNextMonth archives what the month produced, carries debts,
-// loans, writs, standing entries and future rows into the new month, closes
+// MoveEmployeesToNextMonth archives what the month produced, brings in the
+// rows the run recorded for the new month (the debts and what the writs owe
+// among them), carries loans, writs, standing entries and future rows into
+// the new month, closes
 // what has ended, resets the monthly tables and prepares the new month's time
 // sheet from the work schedules.
 //

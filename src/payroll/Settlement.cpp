@@ -2,6 +2,7 @@
 
 #include "infobase/EmployeeRecord.h"
 #include "infobase/PayKindCodes.h"
+#include "payroll/PayKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,13 +102,14 @@ struct OriginRange {
     RowOrigin origin;
     int first, places;
 };
-constexpr std::array<OriginRange, 12> kOriginRanges{{
+constexpr std::array<OriginRange, 13> kOriginRanges{{
     {RowOrigin::Entered, 1, 60},
     {RowOrigin::Permanent, 61, 21},
     {RowOrigin::StandingDebt, 82, 1},
     {RowOrigin::WritArrears, 83, 3},
     {RowOrigin::EnteredDebt, 86, 1},
     {RowOrigin::WritShortfall, 87, 3},
+    {RowOrigin::MonthDebt, 90, 1},
     {RowOrigin::Loan, 100, 4},
     {RowOrigin::Writ, 110, 3},
     {RowOrigin::Transfer, 113, 1},
@@ -160,7 +162,9 @@ static_assert(RangeOf(RowOrigin::StandingDebt).first + PlacesOf(RowOrigin::Stand
               RangeOf(RowOrigin::WritArrears).first + PlacesOf(RowOrigin::WritArrears) ==
                   RangeOf(RowOrigin::EnteredDebt).first &&
               RangeOf(RowOrigin::EnteredDebt).first + PlacesOf(RowOrigin::EnteredDebt) ==
-                  RangeOf(RowOrigin::WritShortfall).first);
+                  RangeOf(RowOrigin::WritShortfall).first &&
+              RangeOf(RowOrigin::WritShortfall).first + PlacesOf(RowOrigin::WritShortfall) ==
+                  RangeOf(RowOrigin::MonthDebt).first);
 
 // The codes whose entered rows record what was paid or withheld already, and
 // are no claim on what is left to pay.
@@ -173,7 +177,7 @@ constexpr std::array<int, 5> kPaidOrWithheldCodes{
 infobase::RunRecordedRows RunRecordedOrigins()
 {
     return {RangeOf(RowOrigin::StandingDebt).first,
-            RangeOf(RowOrigin::WritShortfall).first + PlacesOf(RowOrigin::WritShortfall) - 1};
+            RangeOf(RowOrigin::MonthDebt).first + PlacesOf(RowOrigin::MonthDebt) - 1};
 }
 
 int OriginTag(RowOrigin origin, int place)
@@ -220,6 +224,70 @@ QString ShortfallName(const infobase::AccrualRow& row)
     return writ != 0 ? QStringLiteral("Не удержано по и/л %1").arg(writ) : QString();
 }
 
+int CarriedClaimCode(const infobase::AccrualRow& row)
+{
+    const int code = row.hr * 60 + row.min;
+    return row.kod == kCodeDebtCarried && row.dn == 0 && code != kCodeDebtCarried && IsPayReducingCode(code) ? code
+                                                                                                                : 0;
+}
+
+infobase::AccrualRow CarriedDebtRow(int claimCode, double sum, int month, int origin)
+{
+    infobase::AccrualRow row;
+    row.kod = std::uint16_t(kCodeDebtCarried);
+    row.sum = sum;
+    row.mes = std::uint16_t(month);
+    row.hrRest = std::uint16_t(origin);
+    if (claimCode != kCodeDebtCarried && IsPayReducingCode(claimCode)) {
+        row.hr = std::uint16_t(claimCode / 60);
+        row.min = std::uint16_t(claimCode % 60);
+    }
+    return row;
+}
+
+std::vector<infobase::AccrualRow> MonthsOwnDebts(std::span<const infobase::AccrualRow> rows, const PayrollDoc& doc,
+                                                 int month, int origin, double besides)
+{
+    const auto debt = [&](double amount, const infobase::PayKind& costCodes) {
+        infobase::AccrualRow r = CarriedDebtRow(0, amount, month, origin);
+        r.spzCh = costCodes.spzCh;
+        r.spzSc = costCodes.spzSc;
+        r.spzAu = costCodes.spzAu;
+        return r;
+    };
+    const auto accrued = [](const infobase::AccrualRow& r) { return IsPaidAccrualCode(r.kod) ? r.sum : 0.0; };
+    const auto deducted = [](const infobase::AccrualRow& r) { return IsMonthDeductionCode(r.kod) ? r.sum : 0.0; };
+    std::vector<infobase::AccrualRow> debts;
+    double accruals = 0, deductions = 0;
+    for (const infobase::AccrualRow& r : rows) {
+        accruals += accrued(r);
+        deductions += deducted(r);
+    }
+    for (int code = kFirstCostGroupCode; code <= kLastCostGroupCode; ++code) {
+        const infobase::PayKind* group = PayKindOf(doc, code);
+        if (!group || (group->spzCh == 0 && group->spzSc == 0 && group->spzAu == 0))
+            continue;
+        double balance = 0;
+        for (const infobase::AccrualRow& r : rows)
+            if ((group->spzCh == 0 || group->spzCh == r.spzCh) && (group->spzSc == 0 || group->spzSc == r.spzSc) &&
+                (group->spzAu == 0 || group->spzAu == r.spzAu))
+                balance += accrued(r) - deducted(r);
+        if (balance < 0) {
+            debts.push_back(debt(-balance, *group));
+            deductions += balance;
+        }
+    }
+    const double acc = std::trunc(accruals), ded = std::trunc(deductions), more = std::trunc(besides);
+    if (acc < ded || more > 0)
+        debts.push_back(debt(std::max(0.0, ded - acc) + more, infobase::PayKind{}));
+    return debts;
+}
+
+int RestClaimCode(const infobase::AccrualRow& row)
+{
+    return row.kod == kCodeDebtCarried ? CarriedClaimCode(row) : row.kod;
+}
+
 bool EnteredRowLeavesDebt(const infobase::AccrualRow& entered, const infobase::IspolBlock& writs)
 {
     const std::optional<Claim> claim = EnteredClaim(entered.kod);
@@ -237,7 +305,5 @@ std::optional<Claim> ClaimOf(RowOrigin origin, int code)
     default: return std::nullopt;
     }
 }
-
-int CarriedClaimCode(const infobase::AccrualRow&) { return 0; }
 
 } // namespace kalvor

@@ -8,10 +8,12 @@
 // left, or the claim's own cap" for every claim of the month.
 #include "infobase/MonthResultSaver.h"
 #include "infobase/Records.h"
+#include "payroll/PayrollDocument.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace kalvor {
@@ -145,9 +147,12 @@ double WritShare(double base, double tax);
 // Rows the run stores among the rows of later months: what the standing
 // deductions asked and the pay could not take, the employee's debt (915) of
 // the next month (StandingDebt), the same of the deductions entered for the
-// month (EnteredDebt), and what a writ of a fixed sum could not take, owed on
+// month (EnteredDebt), what a writ of a fixed sum could not take, owed on
 // it (WritArrears, by the writ's place, of the writ's code), which the writ
-// asks again with its sum in the next month. Among them too, of the month
+// asks again with its sum in the next month, and the month's own debt
+// (MonthDebt): where the money paid already (an advance, a payout) and the
+// rows withheld by hand pass the accruals, the difference, by cost group
+// where the groups 940-964 are kept (MonthsOwnDebts). Among them too, of the month
 // itself, what a percent writ could not take (WritShortfall, by the writ's
 // place, of the writ's code): a row that only informs, shown on the personal
 // account, which no sum counts (it is none of the month's rows) and the month
@@ -170,11 +175,12 @@ enum class RowOrigin : std::uint8_t {
     StandingDebt,
     WritArrears,
     EnteredDebt,
-    WritShortfall
+    WritShortfall,
+    MonthDebt
 };
 // The records of the rows of later months that only the run gives
-// (StandingDebt, WritArrears, EnteredDebt, WritShortfall): a month that keeps
-// no results loses them.
+// (StandingDebt, WritArrears, EnteredDebt, WritShortfall, MonthDebt): a month
+// that keeps no results loses them.
 infobase::RunRecordedRows RunRecordedOrigins();
 // The record of a row of the origin and place (0 for None or a place out of
 // range; the origins of one row a month take place 0).
@@ -210,6 +216,35 @@ bool OwedOnStandingWrit(const infobase::AccrualRow& entered, const infobase::Isp
 // (OwedOnStandingWrit).
 bool EnteredRowLeavesDebt(const infobase::AccrualRow& entered, const infobase::IspolBlock& writs);
 
+// A carried debt (915) holds no time: the run keeps in its time word (hours
+// x 60 + minutes, RowMinutes) the code of the claim whose rest it carries,
+// so that the debt is posted to that claim's account, and the month change
+// and the next month's run carry the code on with the row. The code of the
+// claim a carried-debt row comes from: a deduction's code (700-937, not the
+// carried debt's own), 0 when the row does not say (a row of any other
+// code, a debt entered by hand, one the month change carries of the month's
+// own balance, or one stored before the code was kept).
+int CarriedClaimCode(const infobase::AccrualRow& row);
+// The carried debt (915) of `claimCode`'s rest: `sum` kopecks, of the month,
+// with the record of its origin; no time but the claim's code (CarriedClaimCode).
+infobase::AccrualRow CarriedDebtRow(int claimCode, double sum, int month, int origin);
+// The code of the claim whose rest a deduction's row leaves: its own code, or
+// for a carried debt the code of the claim it carries (CarriedClaimCode).
+int RestClaimCode(const infobase::AccrualRow& row);
+
+// The month's own debts, worked out of the month's computed rows: where the
+// money paid already (an advance, a payout) and the rows withheld by hand
+// pass the accruals. Each cost-allocation group (the pay kinds 940-964 that
+// name cost codes) whose rows' balance, accruals (not the unpaid time) less
+// deductions (IsMonthDeductionCode), is below zero gives a carried debt
+// (915) of that much with the group's cost codes, and its balance counts
+// among the deductions; where the accruals then fall short of the deductions
+// (each cut to whole kopecks), one more 915 carries the difference, with
+// `besides` (kopecks, what else the same row carries) added. Rows of month
+// `month`, of origin record `origin`; they say no claim (CarriedClaimCode).
+std::vector<infobase::AccrualRow> MonthsOwnDebts(std::span<const infobase::AccrualRow> rows, const PayrollDoc& doc,
+                                                 int month, int origin, double besides = 0);
+
 // The writ (1-3, its place on the screen) whose shortfall the row records,
 // 0 for any other row (RowOrigin::WritShortfall).
 int ShortfallWritOf(const infobase::AccrualRow& row);
@@ -217,9 +252,5 @@ int ShortfallWritOf(const infobase::AccrualRow& row);
 // twenty characters, as the printed account's column holds); empty for any
 // other row.
 QString ShortfallName(const infobase::AccrualRow& row);
-
-// The code of the claim a carried-debt row (915) comes from, 0 when the row
-// does not say (a month stored before rows kept it).
-int CarriedClaimCode(const infobase::AccrualRow& row);
 
 } // namespace kalvor

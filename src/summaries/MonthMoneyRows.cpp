@@ -22,7 +22,7 @@ struct OriginCase {
     bool moneyEntered;
 };
 
-constexpr std::array<OriginCase, 13> kOriginCases{{
+constexpr std::array<OriginCase, 14> kOriginCases{{
     // Entered for the month: the run holds it again as Entered.
     {RowOrigin::None, false, false, true},
     {RowOrigin::Computed, true, true, true},
@@ -44,6 +44,9 @@ constexpr std::array<OriginCase, 13> kOriginCases{{
     {RowOrigin::EnteredDebt, false, false, true},
     // What a percent writ could not take: a row that only informs, never money.
     {RowOrigin::WritShortfall, false, false, false},
+    // The month's own debt a run left for this month, brought in among the
+    // entered rows: the run holds it again as Entered.
+    {RowOrigin::MonthDebt, false, false, true},
 }};
 
 // Every origin has its case, in the order of the origins.
@@ -52,7 +55,7 @@ constexpr bool OneCaseForEachOrigin()
     for (std::size_t i = 0; i < kOriginCases.size(); ++i)
         if (kOriginCases[i].origin != RowOrigin(i))
             return false;
-    return kOriginCases.back().origin == RowOrigin::WritShortfall;
+    return kOriginCases.back().origin == RowOrigin::MonthDebt;
 }
 static_assert(OneCaseForEachOrigin());
 

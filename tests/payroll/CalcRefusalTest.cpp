@@ -335,6 +335,7 @@ TEST_F(CalcRefusal, AStoreRefusedForAnEmployeeLeftOutEndsTheRunBeforeAnyone)
     const EmployeeListEntry victim = base().list[4];
     for (const EmployeeListEntry& e : {base().list[1], victim}) {
         base().attributesOf(e.slot).priznUv = 4;
+        base().avOf(e.slot) = 0; // and paid no advance in the month
         ASSERT_TRUE(base().prem.replaceRun(e.slot, std::span<const BonusLine>()));
     }
     SaveComp(base());

@@ -396,15 +396,21 @@ TEST(CalcThreadSelection, KeysNumbersAndTheRestrictedStatus)
     ASSERT_FALSE(list.empty());
     for (int i : list) EXPECT_EQ(b.shopOf(b.list[std::size_t(i)].slot), p.shop);
 
-    // Dismissed with status 4: only with bonus lines this month.
+    // Dismissed with status 4: only with bonus lines this month, or an
+    // advance paid him in the month.
     p = CalcThreadParams{};
     b.attributesOf(slot1).priznUv = 4;
+    b.avOf(slot1) = 0;
     const bool hasBonus = b.prem.count(slot1) != 0;
     SelectEmployeesForCalculation(p, doc, list);
     EXPECT_EQ(std::count(list.begin(), list.end(), 1), hasBonus ? 1 : 0);
     b.prem.removeRun(slot1);
     SelectEmployeesForCalculation(p, doc, list);
     EXPECT_EQ(std::count(list.begin(), list.end(), 1), 0);
+    // An advance paid him in the month: the run books it.
+    b.avOf(slot1) = 3'000'00;
+    SelectEmployeesForCalculation(p, doc, list);
+    EXPECT_EQ(std::count(list.begin(), list.end(), 1), 1);
 
     // A personnel number: that employee alone; one that is not in the list, or
     // negative, nobody; the reserved selector, nobody.
@@ -692,9 +698,10 @@ TEST_F(CalcViewTest, EscInTheStripDuringARunAsksBeforeLeaving)
 #ifdef KALVOR_DATA_DIR
 
 // The demo firm computed from the screen by keys: of its 52 employees the
-// two dismissed before the month without a bonus are not computed, so the bar
-// ends full at 50, and the screen says that the run is done, without errors,
-// and names the two it left out.
+// one dismissed before the month without a bonus or an advance is not
+// computed (152, dismissed the same day, is, for her April advance), so the
+// bar ends full at 51, and the screen says that the run is done, without
+// errors, names the one it left out and warns that 152 worked no time.
 TEST(CalcViewDemo, TheScreenShowsTheCountAndTheEndOfTheRun)
 {
     QTemporaryDir dir;
@@ -715,15 +722,16 @@ TEST(CalcViewDemo, TheScreenShowsTheCountAndTheEndOfTheRun)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !done.empty(); }, 60000));
     EXPECT_EQ(done[0], std::make_pair(0, 0));
     EXPECT_EQ(doc.infoBase.employeeCount(), 52);
-    EXPECT_EQ(dlg->Progress()->maximum(), 50);
-    EXPECT_EQ(dlg->Progress()->value(), 50);
-    EXPECT_EQ(dlg->Progress()->text(), QStringLiteral("50 из 50"));
+    EXPECT_EQ(dlg->Progress()->maximum(), 51);
+    EXPECT_EQ(dlg->Progress()->value(), 51);
+    EXPECT_EQ(dlg->Progress()->text(), QStringLiteral("51 из 51"));
     EXPECT_EQ(ScreenText(dlg, QStringLiteral("outcome")),
-              QStringLiteral("Расчет выполнен. Работников: 52, рассчитано: 50, ошибок: 0"));
+              QStringLiteral("Расчет выполнен. Работников: 52, рассчитано: 51, ошибок: 0"));
     EXPECT_EQ(ScreenText(dlg, QStringLiteral("Ошибок")), QStringLiteral("0"));
     EXPECT_EQ(ScreenText(dlg, QStringLiteral("notes")),
               QStringLiteral("Таб.N 151 Кузнецов П. А. - не рассчитан: Уволен и уже не работает\n"
-                             "Таб.N 152 Федотова М. С. - не рассчитан: Уволен и уже не работает"));
+                             "Таб.N 152 Федотова М. С. - предупреждение: нет отработанного времени"))
+        << ScreenText(dlg, QStringLiteral("notes")).toStdString();
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Texts().join(QLatin1Char('\n')).toStdString();
 
     // The month changed under the open screen: April's bar, line and notes go.

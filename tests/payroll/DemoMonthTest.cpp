@@ -11,6 +11,7 @@
 #include "payroll/MonthChange.h"
 #include "payroll/PayKinds.h"
 #include "payroll/ScheduleNorm.h"
+#include "payroll/Settlement.h"
 #include "support/DemoDocument.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ protected:
         params.document = &doc;
         std::vector<int> indexes;
         SelectEmployeesForCalculation(params, doc, indexes);
-        EXPECT_EQ(indexes.size(), 50u);
+        EXPECT_EQ(indexes.size(), 51u); // all but 151, dismissed in March and paid nothing in April
         std::map<int, Outcome> out;
         for (const int i : indexes) out[base().list[std::size_t(i)].tabN()] = compute(i);
         return out;
@@ -124,6 +125,10 @@ TEST_F(DemoMonth, EveryEmployeeIsComputedWithoutErrorAndPlausibly)
         ASSERT_GE(o.result, 0);
         const int slot = base().list[std::size_t(base().FindEmployee(tabN))].slot;
         EXPECT_EQ(base().attributesOf(slot).err, 0);
+        // 152, dismissed in March, is computed for her April advance alone
+        // (ADismissedEmployeesAdvanceIsBookedAndCarriedAsHerDebt).
+        if (tabN == 152)
+            continue;
         const double accrued = o.accrued();
         // Everybody worked this month: between the half-time pay and the director's.
         EXPECT_GT(accrued, 4'000);
@@ -187,6 +192,39 @@ TEST_F(DemoMonth, EveryEmployeeIsComputedWithoutErrorAndPlausibly)
     EXPECT_EQ(sick.count(156), 1);
     EXPECT_GT(sick.sum(156), sick.sum(110));
     EXPECT_DOUBLE_EQ(sick.sum(904), tools::DemoSickLeaveAmount / 100);
+}
+
+// 152 Федотова, dismissed on 31 March (status 4 in April), was paid an April
+// advance of 3,000.00 all the same: the run computes her, books the advance
+// (901 of 3,000.00, so the month's statements and exports see it) and, as
+// nothing is accrued (no time sheet: 0.00, and so no income tax), carries
+// what she owes, 3,000.00 - 0.00 = 3,000.00, as her debt of May (915 among
+// the rows of later months, the month's own debt: it says no claim). The
+// amount to pay is none. 151 Кузнецов, dismissed the same day and paid
+// nothing, is not computed.
+TEST_F(DemoMonth, ADismissedEmployeesAdvanceIsBookedAndCarriedAsHerDebt)
+{
+    const std::map<int, Outcome> all = computeAll();
+    EXPECT_EQ(all.count(151), 0u);
+    ASSERT_EQ(all.count(152), 1u);
+    const int index = base().FindEmployee(152);
+    const Outcome o = compute(index);
+    ASSERT_GE(o.result, 0);
+    ASSERT_EQ(o.rows.size(), 1u);
+    EXPECT_EQ(o.rows[0].kod, 901);
+    EXPECT_EQ(o.rows[0].sum, 3'000'00);
+    EXPECT_EQ(o.rows[0].mes, 4);
+    EXPECT_EQ(o.pay, 0);
+    std::vector<AccrualRow> later;
+    for (int i = EmployeeRecord::MonthRowCount; i < EmployeeRecord::RowCount; ++i)
+        if (!base().current.rows[std::size_t(i)].isEmpty())
+            later.push_back(base().current.rows[std::size_t(i)]);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].kod, 915);
+    EXPECT_EQ(later[0].sum, 3'000'00);
+    EXPECT_EQ(later[0].mes, 5);
+    EXPECT_EQ(OriginOf(later[0].hrRest), RowOrigin::MonthDebt);
+    EXPECT_EQ(CarriedClaimCode(later[0]), 0);
 }
 
 TEST_F(DemoMonth, ThreeEmployeesWorkedOutByHand)
@@ -368,7 +406,9 @@ TEST_F(DemoMonth, StoredValuesThatCannotBeTurnNoMoneyNegative)
             if (r.kod >= 700 && r.kod <= 937 && !(r.kod >= 865 && r.kod <= 890))
                 deducted += r.sum / 100;
         }
-        EXPECT_GE(o.accrued() - deducted, -0.005);
+        // 152's advance passes her accruals (none): her debt, carried
+        // (ADismissedEmployeesAdvanceIsBookedAndCarriedAsHerDebt).
+        EXPECT_GE(o.accrued() - deducted, tabN == 152 ? -3'000.005 : -0.005);
     }
     // 110's deduction takes what is left after the tax and the advance:
     // 21,000 - 2,730 - 8,400 = 9,870.

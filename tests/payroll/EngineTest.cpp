@@ -196,6 +196,16 @@ AccrualRow RecordedRow(int code, double sum, int month, RowOrigin origin, int pl
     return r;
 }
 
+// A carried debt's row keeping the code of the claim whose rest it is in its
+// time word, hours x 60 + minutes: 810 = 13 h 30 min, 907 = 15 h 7 min.
+AccrualRow DebtOf(int claim, double sum, int month, RowOrigin origin)
+{
+    AccrualRow r = RecordedRow(915, sum, month, origin);
+    r.hr = u16(claim / 60);
+    r.min = u16(claim % 60);
+    return r;
+}
+
 } // namespace
 
 // ----------------------------------------------------------------------------- golden employees
@@ -789,7 +799,7 @@ TEST(EngineSettlement, ClaimsOfOneCodeKeepWhatEachOfTheirRowsTook)
 // A standing deduction the pay cannot hold whole takes what is left to pay,
 // and the run records the rest as the employee's debt: one row of the next
 // month among the rows of later months (915, of its own origin, no cost
-// codes), which the month change makes a row entered for that month
+// codes, keeping the code of the claim it comes from, 810), which the month change makes a row entered for that month
 // (MonthChangeTest.AStandingDeductionsRestComesAsTheNewMonthsDebt).
 // A salary of 10,000.00 and its tax of 13 % = 1,300.00 leave 8,700.00; a
 // standing deduction of 12,000.00 (810) takes the 8,700.00, nothing is left
@@ -820,7 +830,7 @@ TEST(EngineSettlement, AStandingDeductionsRestIsRecordedAsTheNextMonthsDebt)
     const auto expectDebt = [&](double sum) {
         const EmployeeRecord& rec = w.base().current;
         EXPECT_EQ(rec.rows[kStoredRowLimit], may);
-        const AccrualRow debt = RecordedRow(915, sum, 4, RowOrigin::StandingDebt);
+        const AccrualRow debt = DebtOf(810, sum, 4, RowOrigin::StandingDebt);
         const auto found = debtRows(rec);
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0], debt);
@@ -887,6 +897,101 @@ TEST(EngineSettlement, TheStandingRestBroughtInIsADeductionEnteredForTheMonth)
     EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{rest});
 }
 
+// Each rest is recorded as a row of its own claim's code, so that the debt
+// is posted where the claim was (CarriedClaimCode), and a debt brought in
+// keeps its claim's code through the month that takes it and into the rest
+// it leaves.
+// March without a day worked: no pay, so nothing is left to any claim and
+// each leaves all it asked. The standing 810 of 2,000.00 leaves 2,000.00
+// (915 of origin StandingDebt, claim 810); entered for the month, 1,000.00
+// under 810 and a debt of 5,000.00 brought in from 907's rest leave
+// 1,000.00 (claim 810) and 5,000.00 (claim 907), each a row of origin
+// EnteredDebt: 2,000.00 + 1,000.00 + 5,000.00 = 8,000.00 owed, as asked.
+// Then 22 days worked: the salary of 10,000.00 less its tax of 1,300.00
+// leaves 8,700.00; whatever the debt of 907 takes, its row keeps 907 and its
+// rest, if any, is recorded of 907: taken + carried = 5,000.00.
+TEST(EngineSettlement, EachRestIsRecordedOfTheCodeOfItsClaim)
+{
+    EngineWorld w;
+    w.salaried(1'000'000);
+    w.tabel().rabDn = 0;
+    w.addKinds({907, 915});
+    w.rec.postDopl[0].kod = 810;
+    w.rec.postDopl[0].sum = 200'000;
+    w.rec.rows[0] = row(810, 100'000, 3);
+    w.rec.rows[1] = DebtOf(907, 500'000, 3, RowOrigin::StandingDebt);
+    w.attr().kvProizv = 2;
+    ASSERT_GE(w.calc(), 0);
+    EXPECT_EQ(w.laterRows(), (std::vector<AccrualRow>{DebtOf(810, 200'000, 4, RowOrigin::StandingDebt),
+                                                      DebtOf(810, 100'000, 4, RowOrigin::EnteredDebt),
+                                                      DebtOf(907, 500'000, 4, RowOrigin::EnteredDebt)}));
+    for (const AccrualRow& debt : w.laterRows()) EXPECT_EQ(CarriedClaimCode(debt), debt.sum == 500'000 ? 907 : 810);
+
+    w.tabel().rabDn = 22;
+    w.rec.postDopl = {};
+    w.rec.rows[0] = w.rec.rows[1];
+    w.rec.rows[1] = AccrualRow{};
+    w.attr().kvProizv = 1;
+    ASSERT_GE(w.calc(), 0);
+    double taken = 0, carried = 0;
+    for (const AccrualRow& r : w.stored())
+        if (r.kod == 915) {
+            EXPECT_EQ(CarriedClaimCode(r), 907);
+            taken += r.sum;
+        }
+    for (const AccrualRow& r : w.laterRows()) {
+        EXPECT_EQ(CarriedClaimCode(r), 907);
+        carried += r.sum;
+    }
+    EXPECT_GT(taken, 0);
+    EXPECT_EQ(taken + carried, 500'000);
+}
+
+// The month's own debt is the run's to record, like every rest: an advance
+// of 12,000.00 paid on a salary of 10,000.00 leaves no final payment, so no
+// income tax is withheld (half of nothing; the tax stays for the next
+// months) and nothing is paid; the advance passes the accruals by
+// 12,000.00 - 10,000.00 = 2,000.00, the employee's debt, recorded as one row
+// of April (915 of origin MonthDebt, saying no claim). Computed again, still
+// the one row. With the advance lowered to 5,000.00 the month leaves no debt
+// (10,000.00 - 1,300.00 tax - 5,000.00 = 3,700.00 to pay), and the row of
+// the earlier run goes.
+TEST(EngineSettlement, TheMonthsOwnDebtIsRecordedOnceByTheRun)
+{
+    EngineWorld w;
+    w.salaried(1'000'000);
+    w.base().avOf(1) = 1'200'000;
+    ASSERT_GE(w.calc(), 0);
+    const AccrualRow debt = RecordedRow(915, 200'000, 4, RowOrigin::MonthDebt);
+    EXPECT_EQ(w.base().zar1Of(1), 0);
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{debt});
+    EXPECT_EQ(CarriedClaimCode(debt), 0);
+    ASSERT_GE(w.again(CalcStore), 0);
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{debt});
+
+    w.base().avOf(1) = 500'000;
+    ASSERT_GE(w.again(CalcStore), 0);
+    EXPECT_EQ(w.base().zar1Of(1), 370'000);
+    EXPECT_TRUE(w.laterRows().empty());
+}
+
+// A debt entered by hand, or one stored before the claim's code was kept,
+// says no claim; no row of another code says one, nor a debt whose time word
+// holds days or a code that is no claim on the pay.
+TEST(EngineSettlement, OnlyACarriedDebtSaysItsClaim)
+{
+    EXPECT_EQ(CarriedClaimCode(DebtOf(907, 100, 4, RowOrigin::EnteredDebt)), 907);
+    EXPECT_EQ(CarriedClaimCode(RecordedRow(915, 100, 4, RowOrigin::EnteredDebt)), 0);
+    AccrualRow other = DebtOf(907, 100, 4, RowOrigin::EnteredDebt);
+    other.kod = 907;
+    EXPECT_EQ(CarriedClaimCode(other), 0);
+    AccrualRow withDays = DebtOf(907, 100, 4, RowOrigin::EnteredDebt);
+    withDays.dn = 3;
+    EXPECT_EQ(CarriedClaimCode(withDays), 0);
+    EXPECT_EQ(CarriedClaimCode(DebtOf(101, 100, 4, RowOrigin::EnteredDebt)), 0); // an accrual: 1 h 41 min
+    EXPECT_EQ(CarriedClaimCode(DebtOf(915, 100, 4, RowOrigin::EnteredDebt)), 0); // the debt itself
+}
+
 // December's standing rest is January's debt: the row is of month 1.
 // December 2026 has 23 working days (Tuesday the 1st to Thursday the 31st);
 // 10,000.00 for all of them, its tax of 1,300.00 and a standing deduction of
@@ -938,7 +1043,8 @@ TEST(EngineSettlement, AStandingRestWithNoPlaceLeftRefusesTheMonth)
 // The salary of 50,000.00, its tax of 6,500.00 and the standing 2,000.00
 // leave 41,500.00 to pay. The entered row, its own row having taken
 // nothing, is the employee's debt, all 5,000.00 of it, which the run records
-// for April (915 of origin EnteredDebt): deferred a month, not lost.
+// for April (915 of origin EnteredDebt, keeping the claim's code 810):
+// deferred a month, not lost.
 TEST(EngineSettlement, ARecalculatedStandingEntryTakesOutTheDeductionEnteredUnderItsCode)
 {
     EngineWorld w;
@@ -954,7 +1060,7 @@ TEST(EngineSettlement, ARecalculatedStandingEntryTakesOutTheDeductionEnteredUnde
     ExpectRows(got, {expected(4, kSalary, 22), expected(810, 200'000), expected(902, kSalaryTax)});
     EXPECT_EQ(got[1].hrRest, OriginTag(RowOrigin::Permanent, 0));
     EXPECT_EQ(w.base().zar1Of(1), 4'150'000);
-    EXPECT_EQ(w.base().current.rows[kStoredRowLimit], RecordedRow(915, 500'000, 4, RowOrigin::EnteredDebt));
+    EXPECT_EQ(w.base().current.rows[kStoredRowLimit], DebtOf(810, 500'000, 4, RowOrigin::EnteredDebt));
 }
 
 // The claims are settled in the order of their table (ClaimRules), each
@@ -1015,7 +1121,7 @@ TEST(EngineSettlement, ClaimsAreSettledInTheOrderOfTheirTable)
         // 10,000.00 less its tax of 1,300.00 leaves 8,700.00; the dues take
         // their 100.00 first, the deduction the 8,600.00 left, and its rest,
         // 99,999,999.00 - 8,600.00 = 99,991,399.00, is the employee's debt
-        // for April (915).
+        // for April (915, keeping the claim's code 907).
         EngineWorld w;
         w.salaried(1'000'000);
         w.addKinds({907});
@@ -1026,7 +1132,7 @@ TEST(EngineSettlement, ClaimsAreSettledInTheOrderOfTheirTable)
         ExpectRows(w.stored(),
                    {expected(4, 1'000'000, 22), expected(902, 130'000), expected(907, 860'000), expected(919, 10'000)});
         EXPECT_EQ(w.base().zar1Of(1), 0);
-        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(915, 9'999'139'900, 4, RowOrigin::EnteredDebt)});
+        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{DebtOf(907, 9'999'139'900, 4, RowOrigin::EnteredDebt)});
     }
 }
 
@@ -1361,7 +1467,7 @@ TEST(EngineSettlement, AWritsPostalFeeIsTakenOnWhatTheWritTook)
         ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, kSalaryTax), expected(907, 3'251'625),
                                 expected(911, 1'087'500), expected(914, 10'875)});
         EXPECT_EQ(w.base().zar1Of(1), 0);
-        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(915, 9'996'748'275, 4, RowOrigin::EnteredDebt)});
+        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{DebtOf(907, 9'996'748'275, 4, RowOrigin::EnteredDebt)});
     }
 }
 

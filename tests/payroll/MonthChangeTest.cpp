@@ -64,6 +64,17 @@ AccrualRow Tagged(AccrualRow row, RowOrigin origin, int place = 0)
     return row;
 }
 
+// A carried debt (915) as the run records it: of its origin, keeping the code
+// of the claim whose rest it is in its time word, hours x 60 + minutes
+// (810 = 13 h 30 min, 907 = 15 h 7 min, 911 = 15 h 11 min).
+AccrualRow DebtOf(int claim, double sum, int mes, RowOrigin origin)
+{
+    AccrualRow r = Tagged(RowOfMonth(915, sum, mes), origin);
+    r.hr = u16(claim / 60);
+    r.min = u16(claim % 60);
+    return r;
+}
+
 class MonthChangeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -99,6 +110,17 @@ protected:
     // Everything the base file holds, loaded into a fresh in-memory base.
     void Reload(PayrollDoc& other) { payrolltest::ReloadStored(other, base()); }
 
+    // The fixture saved, moved to April and read back into `after` from the
+    // base file.
+    void ChangeToApril(PayrollDoc& after)
+    {
+        SaveAll();
+        MoveEmployeesToNextMonth(kApril, {}, doc);
+        CloseBase(base());
+        Reload(after);
+        ASSERT_EQ(after.infoBase.config.tekMes, kApril);
+    }
+
     static EmployeeRecord LoadRecord(CInfoBase& b, int slot)
     {
         LoadEmployee(b, slot);
@@ -118,6 +140,22 @@ protected:
         p.mEnd = u8(lastMonth);
         p.gEnd = 2026;
         return p;
+    }
+
+    // A vacation of 14 days from 25 March 2026, 7 of them in April, in
+    // calendar days and paid before the month's pay, as the vacation screen
+    // enters it.
+    static VacationNote VacationFrom25March(double sum)
+    {
+        VacationNote v;
+        v.dBegin = 25;
+        v.mBegin = 3;
+        v.gBegin = 2026;
+        v.dlin = 14;
+        v.kalend = 1;
+        v.mrp = 1;
+        v.sum = sum;
+        return v;
     }
 
     // March of the scenario: employee 1 with a group debt, a future row, a
@@ -159,27 +197,17 @@ protected:
         rec(2).postDopl[0].kod = 210;
         rec(2).postDopl[0].sum = 1'000'00;
         // Employee 3 enters the change with an error, taken out of the
-        // calculation by his status (dismissed before, no bonus lines).
+        // calculation by his status (dismissed before, no bonus lines nor an
+        // advance paid him in the month).
         attr(3).err = 5;
         attr(3).priznUv = 4;
+        base().avOf(3) = 0;
         ASSERT_TRUE(base().prem.replaceRun(3, std::vector<BonusLine>{}));
         // Employee 4: a standing unpaid leave over 10-20 March is recorded in the dated archive.
         rec(4).postDopl[0] = UnpaidLeave(10, 3, 20, 3);
-        // Employee 5: a vacation of 14 days from 25 March, 7 of them in April,
-        // in calendar days and paid before the month's pay, as the vacation
-        // screen enters it.
-        {
-            VacationNote v;
-            v.dBegin = 25;
-            v.mBegin = 3;
-            v.gBegin = 2026;
-            v.dlin = 14;
-            v.kalend = 1;
-            v.mrp = 1;
-            v.sum = 30'000'00;
-            ASSERT_TRUE(base().otp.replaceRun(5, std::vector<VacationNote>{v}));
-            attr(5).sistOpl = 1;
-        }
+        // Employee 5: a vacation of 14 days from 25 March, 7 of them in April.
+        ASSERT_TRUE(base().otp.replaceRun(5, std::vector<VacationNote>{VacationFrom25March(30'000'00)}));
+        attr(5).sistOpl = 1;
     }
 
     // Employee 1 in April: his rows carried, archived, the loan and writs moved on.
@@ -431,16 +459,22 @@ TEST_F(MonthChangeTest, AStandingUnpaidLeaveComesOffTheNewSheetByTheEmployeesOwn
 // the hour at half a rate ("Ставка" 0.50), works half of them: 87 hours 30
 // minutes (5,250 minutes); employee 9, by the hour at a full rate, all 175
 // hours (10,500 minutes); employee 8, salaried at half a rate, his 22 days
-// and no hours (the salary pays its share of the days).
+// and no hours (the salary pays its share of the days). Employee 10, by the
+// hour at half a rate, is on a vacation of 14 calendar days from 25 March:
+// 1-7 April, five working days of 8 hours (1-3, 6, 7), come off his sheet,
+// 22 - 5 = 17 days, and half of their 40 hours: 5,250 - 1,200 = 4,050
+// minutes.
 TEST_F(MonthChangeTest, ThePartTimeCardsNewSheetHoldsItsShareOfTheSchedulesHours)
 {
-    for (const auto& [slot, system, rate] : {std::tuple{7, 2, 50}, std::tuple{8, 4, 50}, std::tuple{9, 2, 100}}) {
+    for (const auto& [slot, system, rate] :
+         {std::tuple{7, 2, 50}, std::tuple{8, 4, 50}, std::tuple{9, 2, 100}, std::tuple{10, 2, 50}}) {
         attr(slot).sistOpl = u8(system);
         attr(slot).graph = 1;
         attr(slot).priznUv = 0;
         rec(slot).head.stavka = rate;
         rec(slot).postDopl = {};
     }
+    ASSERT_TRUE(base().otp.replaceRun(10, std::vector<VacationNote>{VacationFrom25March(10'000'00)}));
     SaveAll();
     MoveEmployeesToNextMonth(kApril, {}, doc);
     CloseBase(base());
@@ -450,8 +484,9 @@ TEST_F(MonthChangeTest, ThePartTimeCardsNewSheetHoldsItsShareOfTheSchedulesHours
     CInfoBase& b = after.infoBase;
     ASSERT_EQ(b.config.tekMes, kApril);
     ASSERT_EQ(b.scheduleAt(1).months[WorkSchedule::ReportingMonth].rMin, 175 * 60);
-    for (const auto& [slot, minutes] : {std::pair{7, 5'250}, std::pair{8, 0}, std::pair{9, 10'500}}) {
-        EXPECT_EQ(b.tabelOf(slot).rabDn, 22) << slot;
+    for (const auto& [slot, days, minutes] :
+         {std::tuple{7, 22, 5'250}, std::tuple{8, 22, 0}, std::tuple{9, 22, 10'500}, std::tuple{10, 17, 4'050}}) {
+        EXPECT_EQ(b.tabelOf(slot).rabDn, days) << slot;
         EXPECT_EQ(b.tabelOf(slot).rabHr, minutes) << slot;
     }
     CloseBase(b);
@@ -545,6 +580,7 @@ TEST_F(MonthChangeTest, TheCommandCopiesMovesAndReportsTheErrorSituations)
     // An error of an employee the calculation leaves out by his status.
     attr(3).err = 5;
     attr(3).priznUv = 4;
+    base().avOf(3) = 0; // and paid no advance in the month
     ASSERT_TRUE(base().prem.replaceRun(3, std::vector<BonusLine>{}));
     // Employee 2 dismissed on 20 March by the date alone: he goes on working,
     // and the change says so by name.
@@ -639,6 +675,7 @@ TEST_F(MonthChangeTest, TheChangeWaitsForEveryFailedCalculation)
     attr(5).err = 24; // passes with the month
     attr(7).err = 5;
     attr(7).priznUv = 4; // dismissed before, no bonus lines: not computed
+    base().avOf(7) = 0; // nor an advance
     ASSERT_TRUE(base().prem.replaceRun(7, std::vector<BonusLine>{}));
     SaveAll();
     const auto entry =
@@ -872,8 +909,10 @@ TEST_F(MonthChangeTest, AnEnteredDeductionsRestIsCarriedAsTheDebt)
 // Employee 6: an alimony writ of 25 % takes 43,500.00 x 25 % = 10,875.00
 // (911); 40,000.00 of arrears entered under the same 911 take the 32,625.00
 // left (43,500.00 - 10,875.00). What the entered row did not take,
-// 40,000.00 - 32,625.00 = 7,375.00, comes to April as his debt (915); the
-// writ's row is none of it.
+// 40,000.00 - 32,625.00 = 7,375.00, the run recorded as his debt of April
+// (915 of claim 911), and it comes to April as it is: the change adds
+// nothing of its own (by code the writ's and the entered rows took all
+// 40,000.00 of 911, and a judge by code would carry nothing).
 // Employee 8: a loan under 810 of 60,000.00 at 30,000.00 a month beside
 // 20,000.00 entered under 810: the entered row takes 20,000.00 and the
 // loan's row the 23,500.00 left. The loan's debt falls by what its own row
@@ -891,8 +930,9 @@ TEST_F(MonthChangeTest, AnEnteredDeductionsRestIsCarriedAsTheDebt)
 // Employee 10: two deductions entered under 907, at places 0 and 1: the
 // first, 1,000.00, taken whole; the second, 30,000.00, takes the 25,100.00
 // left of 30,000.00 - 3,900.00 (the salary and its tax) - 1,000.00. Its own
-// rest, 30,000.00 - 25,100.00 = 4,900.00, comes to April as his debt (915 of
-// March); the first left none.
+// rest, 30,000.00 - 25,100.00 = 4,900.00, the run recorded as his debt of
+// April (915 of claim 907), which comes in as it is, once; the first left
+// none.
 TEST_F(MonthChangeTest, TwoClaimsOfOneCodeCarryWhatEachOfTheirOwnRowsLeft)
 {
     {
@@ -903,6 +943,7 @@ TEST_F(MonthChangeTest, TwoClaimsOfOneCodeCarryWhatEachOfTheirOwnRowsLeft)
         r.rows[2] = RowOfMonth(902, 6'500'00, 3);
         r.rows[3] = Tagged(RowOfMonth(911, 10'875'00, 3), RowOrigin::Writ, 0);
         r.rows[4] = Tagged(RowOfMonth(911, 32'625'00, 3), RowOrigin::Entered, 0);
+        r.rows[60] = DebtOf(911, 7'375'00, 4, RowOrigin::EnteredDebt); // what the run recorded
         attr(6).kvProizv = 1;
     }
     {
@@ -951,6 +992,7 @@ TEST_F(MonthChangeTest, TwoClaimsOfOneCodeCarryWhatEachOfTheirOwnRowsLeft)
         r.rows[3] = Tagged(RowOfMonth(902, 3'900'00, 3), RowOrigin::Tax);
         r.rows[4] = Tagged(RowOfMonth(907, 1'000'00, 3), RowOrigin::Entered, 0);
         r.rows[5] = Tagged(RowOfMonth(907, 25'100'00, 3), RowOrigin::Entered, 1);
+        r.rows[60] = DebtOf(907, 4'900'00, 4, RowOrigin::EnteredDebt); // what the run recorded
         r.ssud.loans = {};
         attr(10).kvProizv = 2;
     }
@@ -965,8 +1007,7 @@ TEST_F(MonthChangeTest, TwoClaimsOfOneCodeCarryWhatEachOfTheirOwnRowsLeft)
     ASSERT_EQ(b.config.tekMes, kApril);
     const EmployeeRecord r6 = LoadRecord(b, 6);
     ASSERT_EQ(b.attributesOf(6).kvProizv, 1);
-    EXPECT_EQ(r6.rows[0].kod, 915);
-    EXPECT_EQ(r6.rows[0].sum, 7'375'00);
+    EXPECT_EQ(r6.rows[0], DebtOf(911, 7'375'00, 4, RowOrigin::EnteredDebt));
     const EmployeeRecord r8 = LoadRecord(b, 8);
     EXPECT_EQ(b.attributesOf(8).kvProizv, 0);
     EXPECT_EQ(r8.ssud.loans[0].kod, 810);
@@ -980,9 +1021,8 @@ TEST_F(MonthChangeTest, TwoClaimsOfOneCodeCarryWhatEachOfTheirOwnRowsLeft)
     EXPECT_EQ(r9.ssud.loans[1].mes[0], 4);
     const EmployeeRecord r10 = LoadRecord(b, 10);
     ASSERT_EQ(b.attributesOf(10).kvProizv, 1);
-    EXPECT_EQ(r10.rows[0].kod, 915);
-    EXPECT_EQ(r10.rows[0].sum, 4'900'00);
-    EXPECT_EQ(r10.rows[0].mes, 3);
+    EXPECT_EQ(r10.rows[0], DebtOf(907, 4'900'00, 4, RowOrigin::EnteredDebt));
+    EXPECT_TRUE(r10.rows[1].isEmpty());
     CloseBase(b);
 }
 
@@ -1017,6 +1057,7 @@ TEST_F(MonthChangeTest, AnEmployeeInErrorRepaysEachLoanByItsParts)
         attr(slot).kvProizv = 1;
         attr(slot).err = 5;
         attr(slot).priznUv = 4; // dismissed before: not computed, moved on in error
+        base().avOf(slot) = 0; // and paid no advance in the month
         ASSERT_TRUE(base().prem.replaceRun(slot, std::vector<BonusLine>{}));
     }
     SaveAll();
@@ -1175,9 +1216,10 @@ TEST_F(MonthChangeTest, WhatATransferCouldNotSendComesAsNoDebt)
 // (EngineSettlement.ARecalculatedStandingEntryTakesOutTheDeductionEnteredUnderItsCode):
 // March as the run stores it, a salary of 50,000.00, its tax of 6,500.00 and
 // the standing 2,000.00 (810), while the 5,000.00 entered under 810 has no
-// row. Its own row took nothing, so all of it, 5,000.00, comes to April as
-// the employee's debt (915 of March); the month's accruals (50,000.00) pass
-// its deductions (8,500.00), so nothing else is carried.
+// row. Its own row took nothing, so the run recorded all of it, 5,000.00, as
+// the employee's debt of April (915 of claim 810), which comes to April as it
+// is; the month's accruals (50,000.00) pass its deductions (8,500.00), so
+// nothing else is carried.
 TEST_F(MonthChangeTest, AnEnteredDeductionARecalculatedStandingEntryTookOutIsCarriedWhole)
 {
     EmployeeRecord& r = rec(8);
@@ -1186,6 +1228,7 @@ TEST_F(MonthChangeTest, AnEnteredDeductionARecalculatedStandingEntryTookOutIsCar
     r.rows[1] = Tagged(RowOfMonth(4, 50'000'00, 3), RowOrigin::Computed);
     r.rows[2] = Tagged(RowOfMonth(810, 2'000'00, 3), RowOrigin::Permanent, 0);
     r.rows[3] = Tagged(RowOfMonth(902, 6'500'00, 3), RowOrigin::Tax);
+    r.rows[60] = DebtOf(810, 5'000'00, 4, RowOrigin::EnteredDebt);
     r.postDopl = {};
     r.postDopl[0].kod = 810;
     r.postDopl[0].sum = 2'000'00;
@@ -1203,9 +1246,7 @@ TEST_F(MonthChangeTest, AnEnteredDeductionARecalculatedStandingEntryTookOutIsCar
     ASSERT_EQ(b.config.tekMes, kApril);
     const EmployeeRecord r8 = LoadRecord(b, 8);
     ASSERT_EQ(b.attributesOf(8).kvProizv, 1);
-    EXPECT_EQ(r8.rows[0].kod, 915);
-    EXPECT_EQ(r8.rows[0].sum, 5'000'00);
-    EXPECT_EQ(r8.rows[0].mes, 3);
+    EXPECT_EQ(r8.rows[0], DebtOf(810, 5'000'00, 4, RowOrigin::EnteredDebt));
     EXPECT_TRUE(r8.rows[1].isEmpty());
     CloseBase(b);
 }
@@ -1221,7 +1262,9 @@ TEST_F(MonthChangeTest, AnEnteredDeductionARecalculatedStandingEntryTookOutIsCar
 // Employee 8, the same month computed before the record was kept (no row
 // names an origin): read by code as before, the 10,000.00 of 904 repay the
 // month's 1,000.00, to 4,000.00.
-// Each carries the net of 10,000.00 - 10,000.00 - 1,300.00 as his debt, 1,300.00.
+// Each carries the net of 10,000.00 - 10,000.00 - 1,300.00 as his debt,
+// 1,300.00: 6's the run recorded (915 of April, the month's own debt), 8's
+// the change works out of the month's rows as it always did (915 of March).
 TEST_F(MonthChangeTest, AMonthWhoseClaimsTookNothingIsToldFromAnOlderOneByItsRows)
 {
     for (const int slot : {6, 8}) {
@@ -1231,6 +1274,8 @@ TEST_F(MonthChangeTest, AMonthWhoseClaimsTookNothingIsToldFromAnOlderOneByItsRow
         r.rows[0] = Tagged(RowOfMonth(4, 10'000'00, 3), kept ? RowOrigin::Computed : RowOrigin::None);
         r.rows[1] = Tagged(RowOfMonth(902, 1'300'00, 3), kept ? RowOrigin::Tax : RowOrigin::None);
         r.rows[2] = Tagged(RowOfMonth(904, 10'000'00, 3), kept ? RowOrigin::Computed : RowOrigin::None);
+        if (kept)
+            r.rows[60] = Tagged(RowOfMonth(915, 1'300'00, 4), RowOrigin::MonthDebt);
         r.ssud.loans[0] = SsudBlock::Loan{};
         auto& loan = r.ssud.loans[0];
         loan.kod = 904;
@@ -1249,14 +1294,15 @@ TEST_F(MonthChangeTest, AMonthWhoseClaimsTookNothingIsToldFromAnOlderOneByItsRow
     Reload(after);
     CInfoBase& b = after.infoBase;
     ASSERT_EQ(b.config.tekMes, kApril);
-    for (const auto& [slot, debt, monthsDue] : {std::tuple{6, 5'000'00, 2}, std::tuple{8, 4'000'00, 1}}) {
+    for (const auto& [slot, debt, monthsDue, debtRow] :
+         {std::tuple{6, 5'000'00, 2, Tagged(RowOfMonth(915, 1'300'00, 4), RowOrigin::MonthDebt)},
+          std::tuple{8, 4'000'00, 1, RowOfMonth(915, 1'300'00, 3)}}) {
         SCOPED_TRACE(testing::Message() << "employee " << slot);
         const EmployeeRecord r = LoadRecord(b, slot);
         EXPECT_EQ(r.ssud.loans[0].sumDolg, debt);
         EXPECT_EQ(r.ssud.loans[0].mes[0], monthsDue);
         ASSERT_EQ(b.attributesOf(slot).kvProizv, 1);
-        EXPECT_EQ(r.rows[0].kod, 915);
-        EXPECT_EQ(r.rows[0].sum, 1'300'00);
+        EXPECT_EQ(r.rows[0], debtRow);
     }
     CloseBase(b);
 }
@@ -1272,7 +1318,8 @@ TEST_F(MonthChangeTest, AMonthWhoseClaimsTookNothingIsToldFromAnOlderOneByItsRow
 // 1,200.00 + 300.00 = 1,500.00: 28 + 1 + 1 = 30 rows still; with 27 inputs
 // 27 + 1 + 1 = 29, the payment past the area; with 26 inputs 26 + 1 + 1 = 28
 // fit, the two debts coming in as one of 1,500.00.
-// Employee 12, computed, brings in rows of his own: a salary of 30,000.00,
+// Employee 12, computed before the rows kept their origin (so the change
+// works his debts out of the month's rows), brings in rows of his own: a salary of 30,000.00,
 // its tax of 3,900.00, and 100.00 deducted under 800 on each of 23 cost
 // codes (101-123), each code a cost-allocation group of its own (941-963)
 // that earned nothing. Each group is 100.00 short: 23 debts (915 of March,
@@ -1287,10 +1334,9 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     const auto computed = [&](int codesShort) {
         EmployeeRecord& r = rec(12);
         r.rows = {};
-        r.rows[0] = Tagged(RowOfMonth(4, 30'000'00, 3), RowOrigin::Computed);
-        r.rows[1] = Tagged(RowOfMonth(902, 3'900'00, 3), RowOrigin::Tax);
-        for (int g = 0; g < codesShort; ++g)
-            r.rows[std::size_t(2 + g)] = Tagged(RowOfMonth(800, 100'00, 3, 101 + g), RowOrigin::Computed);
+        r.rows[0] = RowOfMonth(4, 30'000'00, 3);
+        r.rows[1] = RowOfMonth(902, 3'900'00, 3);
+        for (int g = 0; g < codesShort; ++g) r.rows[std::size_t(2 + g)] = RowOfMonth(800, 100'00, 3, 101 + g);
         for (int i = 0; i < 6; ++i) r.rows[std::size_t(60 + i)] = RowOfMonth(300 + i, (i + 1) * 100'00, 4);
         r.ssud.loans = {};
         attr(12).kvProizv = 0;
@@ -1298,6 +1344,7 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     computed(22);
     attr(3).err = 5;
     attr(3).priznUv = 4; // dismissed before: not computed, moved on in error
+    base().avOf(3) = 0; // and paid no advance in the month
     ASSERT_TRUE(base().prem.replaceRun(3, std::vector<BonusLine>{}));
     const auto fill = [&](int inputs, bool secondDebt) {
         EmployeeRecord& r = rec(3);
@@ -1371,6 +1418,112 @@ TEST_F(MonthChangeTest, RowsThatDoNotFitTheNewMonthRefuseTheChangeByName)
     CInfoBase& b = after.infoBase;
     ASSERT_EQ(b.config.tekMes, kApril);
     ExpectTheRowsThatFitCameIn(b);
+    CloseBase(b);
+}
+
+// What a writ's ended term or its removal leaves is never charged again. A
+// fixed alimony of 3,000.00 a month, with 2,000.00 owed on it from February
+// (the row February's run recorded, 911 of origin WritArrears, brought into
+// March among the entered rows): March's run asks 3,000.00 + 2,000.00 =
+// 5,000.00 of a salary of 30,000.00 less its tax of 3,900.00 = 26,100.00
+// (the writs' half, 13,050.00, holds it) and takes it whole: 911 of
+// 5,000.00, and 26,100.00 - 5,000.00 = 21,100.00 to pay (920). The run left
+// no rest, so it recorded none. Employee 6's writ ends on 31 March, and the
+// change clears it; employee 8's was taken off the card after the run. Either
+// way the 2,000.00 was paid in March: April holds the amount to pay brought
+// in (151 of 21,100.00) and no debt (915) at all.
+TEST_F(MonthChangeTest, AnEndedOrRemovedWritsArrearsPaidInTheMonthAreNotCarried)
+{
+    for (const int slot : {6, 8}) {
+        EmployeeRecord& r = rec(slot);
+        r.rows = {};
+        r.rows[0] = Tagged(RowOfMonth(911, 2'000'00, 3), RowOrigin::WritArrears, 0);
+        r.rows[1] = Tagged(RowOfMonth(1, 30'000'00, 3), RowOrigin::Computed);
+        r.rows[2] = Tagged(RowOfMonth(902, 3'900'00, 3), RowOrigin::Tax);
+        r.rows[3] = Tagged(RowOfMonth(911, 5'000'00, 3), RowOrigin::Writ, 0);
+        r.rows[4] = Tagged(RowOfMonth(920, 21'100'00, 3), RowOrigin::Computed);
+        r.ssud.loans = {};
+        r.postDopl = {};
+        r.ispol = {};
+        attr(slot).kvProizv = 1;
+    }
+    IspolBlock::Writ& ending = rec(6).ispol.writs[0];
+    ending.vid = 1;
+    ending.sum = 3'000'00;
+    ending.dataEnd = PackedDate::make(31, 3, 2026).value;
+    PayrollDoc after;
+    ASSERT_NO_FATAL_FAILURE(ChangeToApril(after));
+    CInfoBase& b = after.infoBase;
+    for (const int slot : {6, 8}) {
+        SCOPED_TRACE(slot);
+        const EmployeeRecord r = LoadRecord(b, slot);
+        EXPECT_EQ(r.ispol.writs[0].sum, 0); // the ended writ is cleared
+        ASSERT_EQ(b.attributesOf(slot).kvProizv, 1);
+        EXPECT_EQ(r.rows[0].kod, 151);
+        EXPECT_EQ(r.rows[0].sum, 21'100'00);
+        for (int i = 1; i < EmployeeRecord::RowCount; ++i) EXPECT_TRUE(r.rows[std::size_t(i)].isEmpty()) << i;
+    }
+    CloseBase(b);
+}
+
+// Rows that wait for April come in merged only where they are one of a kind:
+// of one code, origin, month, claim and cost codes, and their time together
+// within what a row holds.
+// Employee 6: what a writ owed (911 of 2,000.00, origin WritArrears, which
+// the writ asks with its sum) and 500.00 typed under 911 for April (no
+// origin, a deduction of its own): two rows, each of its origin; merged, the
+// writ would ask the 500.00 too, or the 2,000.00 would be deducted by itself.
+// Two debts of April of one origin but of two claims (810 of 300.00, 907 of
+// 400.00) stay two, each keeping its claim; two of one claim (907, 400.00 +
+// 100.00) come in as one of 500.00, still of 907.
+// Employee 8: two rows of code 53 for April of 300 h and 250 h: 550 h
+// together pass the 511 h a row's hours word holds (nine bits), so they come
+// in as two rows of 300 h and 250 h; two of 200 h and 100 h come in as one of
+// 300 h, their amounts 1,000.00 + 500.00 = 1,500.00.
+TEST_F(MonthChangeTest, RowsComeInMergedOnlyWhereTheyAreOneOfAKind)
+{
+    const auto hours = [](AccrualRow r, int h) {
+        r.hr = u16(h);
+        return r;
+    };
+    {
+        EmployeeRecord& r = rec(6);
+        r.rows = {};
+        r.rows[60] = Tagged(RowOfMonth(911, 2'000'00, 4), RowOrigin::WritArrears, 0);
+        r.rows[61] = RowOfMonth(911, 500'00, 4);
+        r.rows[62] = DebtOf(810, 300'00, 4, RowOrigin::EnteredDebt);
+        r.rows[63] = DebtOf(907, 400'00, 4, RowOrigin::EnteredDebt);
+        r.rows[64] = DebtOf(907, 100'00, 4, RowOrigin::EnteredDebt);
+        r.ssud.loans = {};
+        r.postDopl = {};
+        attr(6).kvProizv = 0;
+    }
+    {
+        EmployeeRecord& r = rec(8);
+        r.rows = {};
+        r.rows[60] = hours(RowOfMonth(53, 3'000'00, 4), 300);
+        r.rows[61] = hours(RowOfMonth(53, 2'500'00, 4), 250);
+        r.rows[62] = hours(RowOfMonth(54, 1'000'00, 4), 200);
+        r.rows[63] = hours(RowOfMonth(54, 500'00, 4), 100);
+        r.ssud.loans = {};
+        r.postDopl = {};
+        attr(8).kvProizv = 0;
+    }
+    PayrollDoc after;
+    ASSERT_NO_FATAL_FAILURE(ChangeToApril(after));
+    CInfoBase& b = after.infoBase;
+    const EmployeeRecord r6 = LoadRecord(b, 6);
+    ASSERT_EQ(b.attributesOf(6).kvProizv, 4);
+    EXPECT_EQ(r6.rows[0], Tagged(RowOfMonth(911, 2'000'00, 4), RowOrigin::WritArrears, 0));
+    EXPECT_EQ(r6.rows[1], RowOfMonth(911, 500'00, 4));
+    EXPECT_EQ(r6.rows[2], DebtOf(810, 300'00, 4, RowOrigin::EnteredDebt));
+    EXPECT_EQ(r6.rows[3], DebtOf(907, 500'00, 4, RowOrigin::EnteredDebt));
+    EXPECT_EQ(CarriedClaimCode(r6.rows[3]), 907);
+    const EmployeeRecord r8 = LoadRecord(b, 8);
+    ASSERT_EQ(b.attributesOf(8).kvProizv, 3);
+    EXPECT_EQ(r8.rows[0], hours(RowOfMonth(53, 3'000'00, 4), 300));
+    EXPECT_EQ(r8.rows[1], hours(RowOfMonth(53, 2'500'00, 4), 250));
+    EXPECT_EQ(r8.rows[2], hours(RowOfMonth(54, 1'500'00, 4), 300));
     CloseBase(b);
 }
 

@@ -163,12 +163,13 @@ TEST(StoredResults, AnEmployeeLeftOutOrFailedKeepsNoResultsOfTheMonth)
     ASSERT_GT(MonthRowsOf(base, 112), 0);
 
     base.attributesOf(slot112).priznUv = 4;
+    base.avOf(slot112) = 0; // and paid no advance in the month
     base.prem.removeRun(slot112); // no bonus lines, which a dismissed employee is still paid
     RunOutcome report;
     ASSERT_EQ(RunMonth(doc, 0, &report), platform::TASK_DONE);
     EXPECT_EQ(MonthRowsOf(base, 112), 0);
     EXPECT_EQ(base.zar1Of(slot112), 0);
-    EXPECT_EQ(report.computed, 49);
+    EXPECT_EQ(report.computed, 50); // all but 112 and 151 (152 is computed for her advance)
     EXPECT_TRUE(
         report.lines().contains(QStringLiteral("Таб.N 112 Сазонов М. А. - не рассчитан: Уволен и уже не работает")))
         << report.lines().join(QLatin1Char('\n')).toStdString();
@@ -247,6 +248,7 @@ TEST(StoredResults, AnEmployeeLeftOutKeepsNoStandingRestOfTheMonth)
     EXPECT_EQ(std::get<2>(recorded[0]), 82);
 
     base.attributesOf(slot).priznUv = 4;
+    base.avOf(slot) = 0; // and paid no advance in the month
     base.prem.removeRun(slot);
     ASSERT_EQ(RunMonth(doc), platform::TASK_DONE);
     EXPECT_EQ(MonthRowsOf(base, 112), 0);
@@ -314,8 +316,8 @@ Written TakeWrittenEmployees(const QSqlDatabase& db)
 
 // The demo's month computed, then computed again: nothing of an employee's
 // stored month is written, since his results, status word and amount to pay
-// are what his base holds. (The month of 151 and 152, who no longer work, is
-// cleared by every run: on a base file their status rows are written over
+// are what his base holds. (The month of 151, who no longer works and was paid
+// nothing in the month, is cleared by every run: on a base file his status rows are written over
 // themselves, a server leaves a row that is as it should be.) Then the stored
 // rows of two employees are put out of step behind the program's back (110
 // Тихонов: one row's sum; 112 Сазонов: a row of number 70, which no record
@@ -337,11 +339,11 @@ TEST(StoredResults, AMonthComputedAgainWritesOnlyTheRowsThatDiffer)
     const QByteArray first = StoredResults(base);
     const QSqlDatabase db = Db(base);
     NoteStoredMonthWrites(db);
-    const QList<int> leftOut = db::IsServer(db) ? QList<int>{} : QList<int>{151, 152};
+    const QList<int> leftOut = db::IsServer(db) ? QList<int>{} : QList<int>{151};
 
     RunOutcome report;
     ASSERT_EQ(RunMonth(doc, 0, &report), platform::TASK_DONE);
-    EXPECT_EQ(report.computed, 50);
+    EXPECT_EQ(report.computed, 51);
     EXPECT_EQ(TakeWrittenEmployees(db), (Written{QList<int>{}, leftOut, leftOut}));
     EXPECT_EQ(StoredResults(base), first);
 
@@ -374,7 +376,7 @@ TEST(StoredResults, AMonthComputedAgainWritesOnlyTheRowsThatDiffer)
     ASSERT_NE(StoredResults(base), first);
 
     ASSERT_EQ(RunMonth(doc, 0, &report), platform::TASK_DONE);
-    EXPECT_EQ(report.computed, 50);
+    EXPECT_EQ(report.computed, 51);
     const QList<int> with111 = QList<int>{111} + leftOut;
     EXPECT_EQ(TakeWrittenEmployees(db), (Written{QList<int>{110, 112}, with111, with111}));
     EXPECT_EQ(StoredResults(base), first);
@@ -440,11 +442,10 @@ TEST(StoredResults, TheRunWarnsOfADismissalDateWithoutTheStatusAndOfNoWorkedTime
 
     RunOutcome report;
     ASSERT_EQ(RunMonth(doc, 0, &report), platform::TASK_DONE);
-    EXPECT_EQ(report.computed, 50);
+    EXPECT_EQ(report.computed, 51);
     EXPECT_EQ(report.lines(),
               (QStringList{
                   QStringLiteral("Таб.N 151 Кузнецов П. А. - не рассчитан: Уволен и уже не работает"),
-                  QStringLiteral("Таб.N 152 Федотова М. С. - не рассчитан: Уволен и уже не работает"),
                   QStringLiteral("Таб.N 101 Воронцов А. В. - предупреждение: перечисление без суммы по коду 4 не выполнено: "
                                  "остаток перечисляется только по кодам 903 и 906"),
                   QStringLiteral("Таб.N 107 Гусева А. С. - предупреждение: нет отработанного времени"),
@@ -458,6 +459,7 @@ TEST(StoredResults, TheRunWarnsOfADismissalDateWithoutTheStatusAndOfNoWorkedTime
                                  "полному рабочему дню"),
                   QStringLiteral("Таб.N 122 Пахомов В. Ю. - предупреждение: В табеле 20 раб. дн., а больничные листы "
                                  "и отпуска месяца оставляют 15 из 21 раб. дн.: проверьте табель"),
+                  QStringLiteral("Таб.N 152 Федотова М. С. - предупреждение: нет отработанного времени"),
               }))
         << report.lines().join(QLatin1Char('\n')).toStdString();
     CloseBase(base);

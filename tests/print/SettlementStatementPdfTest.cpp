@@ -178,6 +178,7 @@ TEST(SettlementStatementDemo, AnEmployeeTakenOutByARerunIsNoLongerListed)
     base.CloseSwapFile();
 
     base.attributesOf(slot).priznUv = 4;
+    base.avOf(slot) = 0; // and paid no advance in the month
     base.prem.removeRun(slot);
     ASSERT_NO_FATAL_FAILURE(ComputeMonthIntoSwapFile(doc));
     const std::map<QString, QStringList> after = T51EmployeeRows(doc);
