@@ -101,6 +101,17 @@ protected:
         return run.outcome.message;
     }
     MonthTax TaxOf(int slot) { return TaxOfRecord(doc, slot); }
+    // 104 Быстрова given a standing deduction of damage of 10,000.00 (907,
+    // the employer's own in the demo's book), above her whole pay; her slot.
+    int GiveBystrovaDamage()
+    {
+        const int slot = Slot(kBystrova);
+        LoadEmployee(base(), slot);
+        base().current.postDopl[1].kod = 907;
+        base().current.postDopl[1].sum = 1'000'000;
+        SaveEmployee(base(), slot);
+        return slot;
+    }
 };
 
 constexpr int kGolubev = 113; // 1,500.00 a month paid out by a statement of its own (904)
@@ -302,11 +313,7 @@ TEST_F(DemoYear, AprilToJanuaryComputesChangesAndSaysWhatItMadeByRule)
 // leaves take 10,000.00 - rest, what they asked, to the kopeck.
 TEST_F(DemoYear, EveryEmployeesMonthTakesAndCarriesWhatHeOwes)
 {
-    const int bystrova = Slot(kBystrova);
-    LoadEmployee(base(), bystrova);
-    base().current.postDopl[1].kod = 907;
-    base().current.postDopl[1].sum = 1'000'000;
-    SaveEmployee(base(), bystrova);
+    const int bystrova = GiveBystrovaDamage();
     for (int month = 4; month <= 12; ++month) {
         ComputeMonth();
         std::map<int, MonthOwed> owed;
@@ -379,11 +386,7 @@ TEST_F(DemoYear, APartTimeSalaryPaysItsShareAfterTheMonthChange)
 // 19,206.60, 18,413.20; after June 27,619.80.
 TEST_F(DemoYear, BystrovasDamageTakesAFifthOfHerPayAfterTaxAndCarriesTheRest)
 {
-    const int slot = Slot(kBystrova);
-    LoadEmployee(base(), slot);
-    base().current.postDopl[1].kod = 907;
-    base().current.postDopl[1].sum = 1'000'000;
-    SaveEmployee(base(), slot);
+    const int slot = GiveBystrovaDamage();
     bool ofGroup = false;
     for (const auto& [month, carried] : {std::pair{4, 920'660.0}, std::pair{5, 1'841'320.0}, {6, 2'761'980.0}}) {
         SCOPED_TRACE(month);
