@@ -586,8 +586,10 @@ int PostalFeeAsks(CalcPass& p, ClaimAsks& a)
         if (table > 20)
             return kCalcPostalFee;
         const double fee = TaxForMonth(table, p.rows[i].sum, p.doc);
-        if (fee < 0)
-            return int(fee);
+        if (const int refused = std::min(0, int(fee)); refused < 0)
+            return refused; // the table's error code
+        if (fee <= 0)
+            continue;
         a.rows.push_back(i);
         a.asked.push_back(RoundByPayKind(fee, kCodePostalFee, p.doc));
     }
