@@ -5,6 +5,7 @@
 #include "infobase/BaseBuilding.h"
 #include "infobase/EmployeeSelection.h"
 #include "infobase/InfoBaseDb.h"
+#include "infobase/PayKindCodes.h"
 #include "payroll/CalcErrors.h"
 #include "payroll/CalcThread.h"
 #include "payroll/CalendarMath.h"
@@ -692,6 +693,14 @@ void AddDemoPayKinds(CInfoBase& base)
     loan.flags = 0x100;
     loan.vedStlb = 4; // with the bank transfers and other deductions
     base.addPayKind(loan);
+    // The firm's own deductions, at most a fifth of the pay after tax at each
+    // payment: damage made good (907) and the employee's debt carried from a
+    // month the pay did not cover (915), an unworked advance above all.
+    for (int number = 1; number <= int(base.payKinds().size()); ++number) {
+        PayKind& kind = base.payKindAt(number);
+        if (kind.kod == 907 || kind.kod == kCodeDebtCarried)
+            kind.udRabotod = 1;
+    }
 }
 
 // A person's card: name, dates, pay, documents, address, position and cost codes.

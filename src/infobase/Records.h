@@ -508,6 +508,11 @@ struct PayKind {
     u16 spzSc : 14 = 0;
     u16 spzAu : 14 = 0;
     u16 spzAuHi : 2 = 0;
+    // A deduction the employer makes on its own (damage, Labour Code art.
+    // 248; an unworked advance or a sum overpaid, art. 137): at each payment
+    // at most a fifth of the pay after tax (art. 138). 0: one the employee
+    // instructed, or the law's own.
+    u8 udRabotod : 1 = 0;
 
     int enBln() const { return enBlnFull + 2 * enBlnProp + enBlnAlg; }
     void setEnBln(int v);

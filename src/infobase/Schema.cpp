@@ -104,17 +104,35 @@ void step2Rows(const QSqlDatabase& db)
 // restart (a base file keeps its lock in a file of its own).
 void step3LockHolder(const QSqlDatabase& db) { db::MakeServerHolderTable(db); }
 
+// A column added to a released table, of the declared type, where the table
+// lacks it (a new base has it from the first step, which makes the tables
+// from their declarations; a base taken back to an earlier step keeps it).
+void addColumnWhereMissing(const QSqlDatabase& db, const QString& table, const QString& column, const QString& declared)
+{
+    if (db::TableColumns(db, table).contains(column, Qt::CaseInsensitive))
+        return;
+    const QString type = db::IsServer(db) ? serverType(declared) : declared;
+    db::Execute(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(Qualified(table), column, type));
+}
+
 // The base's generation (BaseWrites.h), 0 in a base that has none yet.
 void step4Generation(const QSqlDatabase& db)
 {
     const TableDef& g = GenerationColumn();
-    if (db::TableColumns(db, g.name).contains(g.columns[1], Qt::CaseInsensitive))
-        return; // a base taken back to an earlier step keeps it
-    const QString type = db::IsServer(db) ? serverType(g.types[1]) : g.types[1];
-    db::Execute(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(Qualified(g.name), g.columns[1], type));
+    addColumnWhereMissing(db, g.name, g.columns[1], g.types[1]);
 }
 
-const Step kSteps[] = {{1, step1Tables}, {2, step2Rows}, {3, step3LockHolder}, {4, step4Generation}};
+// Whether a deduction kind is the employer's own (PayKind::udRabotod), 0 in
+// the kinds a base kept before: the firm marks its own kinds in the book.
+void step5EmployersDeduction(const QSqlDatabase& db)
+{
+    const TableDef& t = EntreeTable().def();
+    addColumnWhereMissing(db, t.name, DeclaredColumn(t, QStringLiteral("udRabotod")),
+                          I + QStringLiteral(" NOT NULL DEFAULT 0"));
+}
+
+const Step kSteps[] = {
+    {1, step1Tables}, {2, step2Rows}, {3, step3LockHolder}, {4, step4Generation}, {5, step5EmployersDeduction}};
 
 } // namespace
 

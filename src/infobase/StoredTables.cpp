@@ -209,6 +209,7 @@ const StoredTable<PayKind>& EntreeTable()
         c.field<&R::vedStlb>("vedStlb").field<&R::kodDoh>("kodDoh").field<&R::kodSkid>("kodSkid");
         c.field<&R::sumSkidPodoh>("sumSkidPodoh").field<&R::sumSkidSoc>("sumSkidSoc");
         c.KALVOR_BIT_FIELD(spzCh).KALVOR_BIT_FIELD(spzSc).KALVOR_BIT_FIELD(spzAu).KALVOR_BIT_FIELD(spzAuHi);
+        c.KALVOR_BIT_FIELD(udRabotod); // added by the schema's step 5
         return c;
     }(), "PRIMARY KEY (kod)");
     return t;

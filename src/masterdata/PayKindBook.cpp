@@ -53,6 +53,7 @@ constexpr std::array<PayKindFieldInfo, PayKindFieldCount> kPayKindFields = {{
     {1230, "социальный", AmountFigure()},
     {1231, "Столбец", WholeFigure(0, 14)},
     {1232, "Шапка", kFlag},
+    {1234, "Удержание по инициативе работодателя (не более 20 % заработка)", kFlag},
 }};
 
 // A field's text read by the field's rule for the kind (PayKindFieldRule), in
@@ -137,6 +138,7 @@ int ReadFlags(const PayKindTexts& t, PayKind& k)
     changed |= StoreFlag(t, FieldHr4, k.hr4, [&](int v) { k.hr4 = v; });
     changed |= StoreFlag(t, FieldOblPodoh, k.oblPodoh, [&](int v) { k.oblPodoh = v; });
     changed |= StoreFlag(t, FieldVedShap, k.vedShap, [&](int v) { k.vedShap = v; });
+    changed |= StoreFlag(t, FieldUdRabotod, k.udRabotod, [&](int v) { k.udRabotod = v; });
     return changed;
 }
 
@@ -229,6 +231,7 @@ PayKindTexts FillPayKindTexts(const PayKind& k)
     t[FieldSumSkidSoc] = FormatMoney(k.sumSkidSoc);
     t[FieldVedStlb] = FormatIntField(k.vedStlb);
     t[FieldVedShap] = FormatIntField(k.vedShap);
+    t[FieldUdRabotod] = FormatIntField(k.udRabotod);
     return t;
 }
 
@@ -315,6 +318,7 @@ void CopySetFlags(const PayKind& p, PayKind& k)
     k.g11 |= p.g11;
     k.enSrZar |= p.enSrZar;
     k.hr3 |= p.hr3;
+    k.udRabotod |= p.udRabotod;
     k.enBlnFull |= p.enBlnFull;
     k.fond |= p.fond & 4;
 }
@@ -447,6 +451,10 @@ constexpr PickPair kRoundingList[] = {{"Используется признак 
 constexpr PickPair kOutputFileList[] = {{"Начисление не будет послано в файл учета выработки", " "},
                                         {"Начисление будет передано в коммуникативный файл для учета выработки", "1"},
                                         {nullptr, nullptr}};
+constexpr PickPair kEmployersDeductionList[] = {
+    {"Удержание по заявлению работника или по закону", " "},
+    {"Удержание по инициативе работодателя: не более 20 % заработка после налога", "1"},
+    {nullptr, nullptr}};
 constexpr PickPair kAbsenceList[] = {{"Время по начислению считается временем присутствия", " "},
                                      {"Время по начислению считается временем отсутствия", "1"},
                                      {nullptr, nullptr}};
@@ -469,6 +477,7 @@ const PickPair* ValueTable(PayKindField field)
     case FieldOkrug: return kRoundingList;
     case FieldHr3: return kOutputFileList;
     case FieldHr4: return kAbsenceList;
+    case FieldUdRabotod: return kEmployersDeductionList;
     default: return nullptr;
     }
 }

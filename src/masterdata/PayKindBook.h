@@ -52,6 +52,7 @@ enum PayKindField : int {
     FieldSumSkidSoc,
     FieldVedStlb,
     FieldVedShap,
+    FieldUdRabotod, // the employer's own deduction (PayKind::udRabotod)
     PayKindFieldCount
 };
 

@@ -242,27 +242,48 @@ int FixedTransfers(CalcPass& p)
 }
 
 // The claim a row makes on the pay among those that give way to what is left
-// to pay, by the row's origin (ClaimOf): a deduction entered for the month or
-// a standing one, a loan's repayment, a fixed transfer; none for a row that
-// asks nothing.
-std::optional<Claim> GivingWayClaim(const AccrualRow& row)
+// to pay, by the row's origin and its pay kind (ClaimOf): a deduction entered
+// for the month or a standing one (the employer's own where its kind says
+// so), a loan's repayment, a fixed transfer; none for a row that asks nothing.
+std::optional<Claim> GivingWayClaim(const CalcPass& p, const AccrualRow& row)
 {
-    return row.sum > 0 ? ClaimOf(OriginOf(row.hrRest), row.kod) : std::nullopt;
+    if (row.sum <= 0)
+        return std::nullopt;
+    const PayKind* kind = PayKindOf(p.doc, row.kod);
+    return ClaimOf(OriginOf(row.hrRest), row.kod, kind && kind->udRabotod);
 }
 
-// The deductions that give way, in whole kopecks.
-double GivingWay(const CalcPass& p)
+// The rows of the month's taxes: the income tax's from `first`, the second
+// tax's from `second`, up to `end`.
+struct TaxRows {
+    int first = 0, second = 0, end = 0;
+};
+
+// The claim a row of the pass still asks by (kopecks): the second tax's rows
+// and the rows that give way; none for any other (the income tax, taken
+// first; a writ's or a fee's row, made when its claim is taken).
+std::optional<Claim> AskingClaim(const CalcPass& p, int i, const TaxRows& tax)
 {
-    double sum = 0;
+    if (i >= tax.second && i < tax.end)
+        return p.rows[i].sum > 0 ? std::optional(Claim::SecondTax) : std::nullopt;
+    return GivingWayClaim(p, p.rows[i]);
+}
+
+// What is left to pay when the claim comes: what is left of the rows made
+// so far, the rows of the claim and of the claims after it in the table
+// (what they ask, in whole kopecks) counted back.
+double LeftBefore(const CalcPass& p, Claim claim, const TaxRows& tax)
+{
+    double left = LeftToPay(p);
     for (int i = 0; i < p.count; ++i)
-        if (GivingWayClaim(p.rows[i]))
-            sum += RoundWhole(p.rows[i].sum);
-    return sum;
+        if (const std::optional<Claim> c = AskingClaim(p, i, tax); c && *c >= claim)
+            left += RoundWhole(p.rows[i].sum);
+    return left;
 }
 
 // What one writ of the month asks: its place among the writs, its row code,
 // whether it is of a fixed sum, and what it asks (ClaimAsks::asked): its percent of the pay
-// after tax, at most half of it (WritDeduction), or its fixed sum whole
+// after tax, at most its claim's cap (WritDeduction), or its fixed sum whole
 // (WritAmount); either with what was owed on it before (WritArrearsOf).
 struct WritAsk {
     int place = 0, code = 0;
@@ -270,8 +291,9 @@ struct WritAsk {
 };
 
 // What the claims of the month ask: the rows that ask it (for a claim whose
-// rows the pass made before the settlement) or the writs' places, what each
-// asks, and the money the claim's cap is taken from (ClaimRoom).
+// rows the pass made before the settlement, or the writs' rows a fee is
+// taken on) or the writs' places, what each asks, and the money the claim's
+// cap is taken from (ClaimRoom).
 struct ClaimAsks {
     std::vector<int> rows;
     std::vector<WritAsk> writs;
@@ -279,24 +301,20 @@ struct ClaimAsks {
     ClaimMoney money;
 };
 
-// The rows of a claim that gives way to what is left to pay (a deduction, a
-// loan, a fixed transfer) ask, in the order they were made, what the claims
-// before it in the table leave: the claims after it give up first (a fixed
-// transfer, then the loans, then the standing and the entered deductions).
+// The rows of a claim that gives way to what is left to pay (the employer's
+// own deductions, the others, a loan, a fixed transfer) ask, in the order
+// they were made, what the claims before it in the table leave: the claims
+// after it give up first (a fixed transfer, then the loans, then the
+// deductions the employee instructed, the union dues, the employer's own).
 // An advance larger than the pay still leaves a debt.
 ClaimAsks GivingWayAsks(const CalcPass& p, Claim claim)
 {
     ClaimAsks a;
-    a.money.leftToPay = LeftToPay(p); // the claims' rows of this claim and the later ones counted back
-    for (int i = 0; i < p.count; ++i) {
-        const std::optional<Claim> c = GivingWayClaim(p.rows[i]);
-        if (c && *c >= claim)
-            a.money.leftToPay += RoundWhole(p.rows[i].sum);
-        if (c == claim) {
+    for (int i = 0; i < p.count; ++i)
+        if (GivingWayClaim(p, p.rows[i]) == claim) {
             a.rows.push_back(i);
             a.asked.push_back(p.rows[i].sum);
         }
-    }
     return a;
 }
 
@@ -318,12 +336,6 @@ void StoreRowsTaken(CalcPass& p, Claim claim, const ClaimAsks& asks, const std::
     }
 }
 
-// The rows of the month's taxes: the income tax's from `first`, the second
-// tax's from `second`, up to `end`.
-struct TaxRows {
-    int first = 0, second = 0, end = 0;
-};
-
 // The month's final payment, the one the income tax is withheld from: the
 // accruals less the money paid already (the advance, a payout, 904; the
 // loans' benefit in kind, paid as it is accrued, cancels its own income) and
@@ -336,7 +348,7 @@ double FinalPayment(const CalcPass& p, const TaxRows& tax)
     for (int i = 0; i < p.count; ++i) {
         const AccrualRow& row = p.rows[i];
         const bool taxRow = i >= tax.first && i < tax.end;
-        if (!taxRow && IsPayReducingCode(row.kod) && !ClaimOf(OriginOf(row.hrRest), row.kod))
+        if (!taxRow && IsPayReducingCode(row.kod) && !ClaimOf(OriginOf(row.hrRest), row.kod, false))
             before += RoundWhole(row.sum);
     }
     return MonthMoneyOf(p.rows, p.count).accrued - before;
@@ -367,15 +379,10 @@ ClaimAsks IncomeTaxAsks(const CalcPass& p, const TaxRows& tax)
     return a;
 }
 
-// The second tax (the union dues) takes at most what is left to pay, the
-// deductions that give way to it counted back; one returned stays as it is.
-ClaimAsks SecondTaxAsks(const CalcPass& p, const TaxRows& tax)
-{
-    ClaimAsks a = TaxAsks(p, tax.second, tax.end);
-    a.money.leftToPay = LeftToPay(p) + GivingWay(p);
-    for (const double asked : a.asked) a.money.leftToPay += std::max(0.0, asked);
-    return a;
-}
+// The second tax (the union dues), by the employee's instruction, takes at
+// most what is left to pay once the writs and the employer's own deductions
+// are taken (LeftBefore); one returned stays as it is.
+ClaimAsks SecondTaxAsks(const CalcPass& p, const TaxRows& tax) { return TaxAsks(p, tax.second, tax.end); }
 
 // The income tax rows, then (from `second` on) those of the second tax.
 int IncomeTaxRows(CalcPass& p, bool& saveMaster, int& second)
@@ -416,7 +423,7 @@ int Advance(CalcPass& p)
 
 double WritDeduction(const IspolBlock::Writ& w, double base, double tax, double secondBases, int year, int month)
 {
-    return std::min(WritAmount(w, base, tax, secondBases, year, month), WritShare(base, tax));
+    return std::min(WritAmount(w, base, tax, secondBases, year, month), ClaimCap(WritClaim(w.vid), base - tax));
 }
 
 double WritAmount(const IspolBlock::Writ& w, double base, double tax, double secondBases, int year, int month)
@@ -442,17 +449,25 @@ double WritAmount(const IspolBlock::Writ& w, double base, double tax, double sec
 
 namespace {
 
-// The bases a writ is worked out on: the pay of the kinds writs are taken
-// from, the month's income tax and, for a writ of kind 2 in percent, the bases
-// of its own codes; 0 or a negative code.
-int WritBases(CalcPass& p, const IspolBlock::Writ& w, double& base, double& tax, double& second)
+// The pay the law's limits of deductions are shares of: the pay of the kinds
+// writs are taken from (`base`) and the month's income tax (`tax`); 0 or a
+// negative code.
+int PayAndTax(CalcPass& p, double& base, double& tax)
 {
     int cnt = 0;
     double time = 0;
     base = PassBase(p, kBaseRowsOnly, 0, 6, cnt, time);
-    if (cnt < 0)
-        return cnt;
     tax = SumOfCode(p, kCodeTaxRow);
+    return std::min(0, cnt);
+}
+
+// The bases a writ is worked out on: the pay and the month's income tax
+// (PayAndTax) and, for a writ of kind 2 in percent, the bases of its own
+// codes; 0 or a negative code.
+int WritBases(CalcPass& p, const IspolBlock::Writ& w, double& base, double& tax, double& second)
+{
+    if (const int r = PayAndTax(p, base, tax); r < 0)
+        return r;
     second = 0;
     if (w.vid == 2 && w.priznUd) {
         // The sick-leave benefits and the benefits for an accident at work,
@@ -469,24 +484,6 @@ int WritBases(CalcPass& p, const IspolBlock::Writ& w, double& base, double& tax,
     return 0;
 }
 
-// A writ's postal fee by its table (0: none) on what the writ took
-// (`amount`), at most what is left to pay before the standing deductions;
-// its row is of the writ (`origin`).
-int PostalFee(CalcPass& p, const IspolBlock::Writ& w, double amount, double standing, int origin)
-{
-    if (w.tabPsbor == 0)
-        return 0;
-    if (w.tabPsbor > 20)
-        return kCalcPostalFee;
-    const double fee = TaxForMonth(w.tabPsbor, amount, p.doc);
-    if (fee <= 0)
-        return std::min(0, int(fee));
-    const double taken =
-        ClaimTakes(Claim::PostalFee, RoundByPayKind(fee, kCodePostalFee, p.doc),
-                   ClaimRoom(RuleOf(Claim::PostalFee), {.leftToPay = LeftToPay(p) + standing}));
-    return std::min(0, DirectRow(p, kCodePostalFee, taken, p.month, origin));
-}
-
 // What was owed on the writ at the place when the month began: the rows the
 // run recorded for the month (RowOrigin::WritArrears), which the month change
 // brought in among the month's entered rows.
@@ -500,24 +497,39 @@ double WritArrearsOf(const CalcPass& p, int place)
     return sum;
 }
 
-// The claim a writ makes: alimony (kind 1) before any other writ.
-Claim WritClaim(int kind) { return kind == 1 ? Claim::Alimony : Claim::Writ; }
+// Whether the row is what a writ took (of the writ's origin, not its postal
+// fee).
+bool IsWritRow(const AccrualRow& row)
+{
+    return OriginOf(row.hrRest) == RowOrigin::Writ && row.kod != kCodePostalFee;
+}
 
-// What the month's writs took so far (their postal fees are none of it).
-double WritsTaken(const CalcPass& p)
+// What the claims under the law's limits took so far: the writs (their
+// postal fees are none of it). The employer's own deductions come after
+// them, and ask what they took of nothing before them.
+double LimitedTaken(const CalcPass& p)
 {
     double sum = 0;
     for (int i = 0; i < p.count; ++i)
-        if (OriginOf(p.rows[i].hrRest) == RowOrigin::Writ && p.rows[i].kod != kCodePostalFee)
+        if (IsWritRow(p.rows[i]))
             sum += p.rows[i].sum;
     return sum;
 }
 
+// The money a claim of the pay after tax is capped by (ClaimRoom): the pay
+// after tax and what the claims under the law's limits before it took.
+int LimitedMoney(CalcPass& p, ClaimMoney& money)
+{
+    double base = 0, tax = 0;
+    if (const int r = PayAndTax(p, base, tax); r < 0)
+        return r;
+    money.payAfterTax = base - tax;
+    money.limitedTaken = LimitedTaken(p);
+    return 0;
+}
+
 // What each writ of the claim asks this month, in the order of their places
-// (alimony, then the others: 229-FZ art. 111): the writs' limit is half of
-// the pay after tax less what the writs before them took (WritShare), and
-// what is left to pay before the deductions that give way to them (the
-// standing and entered deductions, the loans and the fixed transfers).
+// (alimony, then the others: 229-FZ art. 111).
 int WritAsks(CalcPass& p, Claim claim, ClaimAsks& a)
 {
     const auto& writs = p.rec().ispol.writs;
@@ -529,40 +541,69 @@ int WritAsks(CalcPass& p, Claim claim, ClaimAsks& a)
         double base = 0, tax = 0, second = 0;
         if (const int r = WritBases(p, w, base, tax, second); r < 0)
             return r;
-        a.money.payAfterTax = base - tax;
         const double amount = w.priznUd ? WritDeduction(w, base, tax, second, p.year, p.month)
                                         : WritAmount(w, base, tax, second, p.year, p.month);
         a.writs.push_back({int(n), code, !w.priznUd});
         a.asked.push_back(RoundByPayKind(RoundWhole(amount), code, p.doc) + WritArrearsOf(p, int(n)));
     }
-    a.money.writsTaken = WritsTaken(p);
-    a.money.leftToPay = LeftToPay(p) + GivingWay(p);
     return 0;
 }
 
-// Each writ's row keeps what it took, at most what is left to pay when it is
-// made: a writ never leaves the amount to pay below zero. What a writ of a
-// fixed sum could not take stays owed on it (p.writArrears, which the store
-// records for the next month); what a percent writ could not take is
-// recorded for the personal account to show (p.writShortfall), its percent
-// asked again of the next month's pay. Each writ's postal fee is taken with it, before the next
-// writ: the fee arises with the writ's sending.
-int StoreWritsTaken(CalcPass& p, Claim claim, const ClaimAsks& asks, const std::vector<ClaimTaken>& taken)
+// Each writ's row keeps what it took, the writ's origin by its place. What a
+// writ of a fixed sum could not take stays owed on it (p.writArrears, which
+// the store records for the next month); what a percent writ could not take
+// is recorded for the personal account to show (p.writShortfall), its
+// percent asked again of the next month's pay.
+int StoreWritsTaken(CalcPass& p, const ClaimAsks& asks, const std::vector<ClaimTaken>& taken)
 {
-    const double standing = GivingWay(p);
     for (std::size_t k = 0; k < asks.writs.size(); ++k) {
         const WritAsk& w = asks.writs[k];
-        const double amount = ClaimTakes(claim, taken[k].took, LeftToPay(p) + standing);
         if (p.count >= p.capacity)
             return kCalcTooManyRows;
         AccrualRow row;
         row.kod = u16(w.code);
-        row.sum = amount;
+        row.sum = taken[k].took;
         row.mes = u16(p.month);
         row.hrRest = u16(OriginTag(RowOrigin::Writ, w.place));
         p.rows[p.count++] = row; // a zero row goes at the compaction
-        (w.fixed ? p.writArrears : p.writShortfall)[std::size_t(w.place)] = asks.asked[k] - amount;
-        if (const int r = PostalFee(p, p.rec().ispol.writs[std::size_t(w.place)], amount, standing, row.hrRest); r < 0)
+        (w.fixed ? p.writArrears : p.writShortfall)[std::size_t(w.place)] = taken[k].left;
+    }
+    return 0;
+}
+
+// The writs' postal fees, each by its writ's table (0: none) on what the
+// writ took, a cost of sending it: asked once every writ is taken, so that
+// no writ gives way to another's fee.
+int PostalFeeAsks(CalcPass& p, ClaimAsks& a)
+{
+    for (int i = 0; i < p.count; ++i) {
+        if (!IsWritRow(p.rows[i]) || p.rows[i].sum <= 0)
+            continue;
+        const int place = p.rows[i].hrRest - OriginTag(RowOrigin::Writ);
+        const int table = p.rec().ispol.writs[std::size_t(place)].tabPsbor;
+        if (table == 0)
+            continue;
+        if (table > 20)
+            return kCalcPostalFee;
+        const double fee = TaxForMonth(table, p.rows[i].sum, p.doc);
+        if (const int refused = std::min(0, int(fee)); refused < 0)
+            return refused; // the table's error code
+        if (fee <= 0)
+            continue;
+        a.rows.push_back(i);
+        a.asked.push_back(RoundByPayKind(fee, kCodePostalFee, p.doc));
+    }
+    return 0;
+}
+
+// Each fee's row keeps what it took, of its writ's origin; what it could not
+// take is the employee's debt, recorded with the standing deductions' rest
+// (p.standingLeft) for the next month: owed, never dropped.
+int StoreFeesTaken(CalcPass& p, const ClaimAsks& asks, const std::vector<ClaimTaken>& taken)
+{
+    for (std::size_t k = 0; k < asks.rows.size(); ++k) {
+        p.standingLeft += taken[k].left;
+        if (const int r = DirectRow(p, kCodePostalFee, taken[k].took, p.month, p.rows[asks.rows[k]].hrRest); r < 0)
             return r;
     }
     return 0;
@@ -626,23 +667,41 @@ int BankTransfers(CalcPass& p)
     return 0;
 }
 
-// What a claim of the month asks, gathered from the pass (none for the
-// postal fee, taken with each writ, nor for the commission, a share of each
-// row sent, BankTransfers).
+// What a claim of the month asks, gathered from the pass, and the money its
+// cap is taken from: what is left to pay when it comes (LeftBefore) and, for
+// a claim under the law's limits, the pay after tax and what those before it
+// took (none for the commission, a share of each row sent, BankTransfers).
 int AsksOf(CalcPass& p, Claim claim, const TaxRows& tax, ClaimAsks& asks)
 {
+    int r = 0;
     switch (claim) {
     case Claim::IncomeTax: asks = IncomeTaxAsks(p, tax); return 0;
-    case Claim::SecondTax: asks = SecondTaxAsks(p, tax); return 0;
+    case Claim::SecondTax: asks = SecondTaxAsks(p, tax); break;
     case Claim::Alimony:
-    case Claim::Writ: return WritAsks(p, claim, asks);
+    case Claim::Writ: r = WritAsks(p, claim, asks); break;
+    case Claim::PostalFee: r = PostalFeeAsks(p, asks); break;
+    case Claim::EmployersDeduction:
     case Claim::Deduction:
     case Claim::Loan:
-    case Claim::FixedTransfer: asks = GivingWayAsks(p, claim); return 0;
-    case Claim::PostalFee:
+    case Claim::FixedTransfer: asks = GivingWayAsks(p, claim); break;
     case Claim::Commission: return 0;
     }
-    return 0;
+    if (r < 0)
+        return r;
+    asks.money.leftToPay = LeftBefore(p, claim, tax);
+    return RuleOf(claim).base == ClaimBase::PayAfterTax ? LimitedMoney(p, asks.money) : 0;
+}
+
+// Where the pass keeps what each ask of the claim took and left.
+int StoreTaken(CalcPass& p, Claim claim, const ClaimAsks& asks, const std::vector<ClaimTaken>& taken)
+{
+    switch (claim) {
+    case Claim::Alimony:
+    case Claim::Writ: return StoreWritsTaken(p, asks, taken);
+    case Claim::PostalFee: return StoreFeesTaken(p, asks, taken);
+    case Claim::Commission: return BankTransfers(p);
+    default: StoreRowsTaken(p, claim, asks, taken); return 0;
+    }
 }
 
 // The settlement of the month's pay: one loop over the claims' table
@@ -657,14 +716,7 @@ int Settle(CalcPass& p, const TaxRows& tax)
         if (const int r = AsksOf(p, rule.claim, tax, asks); r < 0)
             return r;
         const std::vector<ClaimTaken> taken = TakeClaims(rule.claim, asks.asked, ClaimRoom(rule, asks.money));
-        int r = 0;
-        if (rule.claim == Claim::Alimony || rule.claim == Claim::Writ)
-            r = StoreWritsTaken(p, rule.claim, asks, taken);
-        else if (rule.claim == Claim::Commission)
-            r = BankTransfers(p);
-        else
-            StoreRowsTaken(p, rule.claim, asks, taken);
-        if (r < 0)
+        if (const int r = StoreTaken(p, rule.claim, asks, taken); r < 0)
             return r;
     }
     return 0;

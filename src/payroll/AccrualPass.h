@@ -33,7 +33,8 @@ std::vector<CostAllocation> CostAllocationSums(const CalcPass& p);
 // The deduction of a writ of execution on a base less tax (kopecks) in the
 // reporting month: its fixed sum, or its percent of the pay after tax (kind 2
 // less the bases of its own codes); a writ of kind 1 is cut by its end date.
-// Of any kind, it is at most WritShare of the base and tax.
+// Of any kind, it is at most its claim's cap of the pay after tax (ClaimCap:
+// alimony 70 %, any other writ half).
 double WritDeduction(const infobase::IspolBlock::Writ& writ, double base, double tax, double secondBases, int year,
                      int month);
 // What a writ's rule gives in the month before the writs' limit: its fixed

@@ -19,19 +19,26 @@ using R = RestGoes;
 constexpr ClaimCut Roubles = ClaimCut::WholeRoubles, Kopecks = ClaimCut::Kopecks;
 
 // The income tax is withheld first, from the final payment (Tax Code art.
-// 226 p. 4); the writs come after it, alimony before the others, the claims
-// of one priority in proportion (229-FZ art. 99, 111); the deductions that
-// give way take what is left, the transfers last (the Labour Code art. 138).
+// 226 p. 4). The writs come after it, alimony before the others, the claims
+// of one priority in proportion (229-FZ art. 99, 111); their postal fees,
+// the cost of sending what they took, after all of them. The Labour Code's
+// limits of deductions at each payment (art. 138), as percents of the pay
+// after tax: alimony to minor children at most 70 %, the other writs with
+// it at most half, the employer's own deductions at most a fifth and, with
+// the writs, at most half. What the employee himself instructed (union
+// dues, any other deduction, a loan's instalment, a transfer) takes what is
+// left, the transfers last.
 constexpr std::array<ClaimRule, kClaimCount> kRules{{
     {C::IncomeTax, 1, B::FinalPayment, S::InOrder, Roubles, R::NextMonthsTax},
-    {C::SecondTax, 2, B::LeftToPay, S::InOrder, Kopecks, R::NextMonthsTax},
-    {C::Alimony, 3, B::PayAfterTax, S::InProportion, Kopecks, R::OwedOnWrit},
-    {C::Writ, 4, B::PayAfterTax, S::InProportion, Kopecks, R::OwedOnWrit},
-    {C::PostalFee, 5, B::LeftToPay, S::InOrder, Kopecks, R::Nothing},
-    {C::Deduction, 6, B::LeftToPay, S::InOrder, Kopecks, R::CarriedDebt},
-    {C::Loan, 7, B::LeftToPay, S::InOrder, Kopecks, R::LoanDebt},
-    {C::FixedTransfer, 8, B::LeftToPay, S::InOrder, Kopecks, R::Nothing},
-    {C::Commission, 9, B::OwnRow, S::InOrder, Kopecks, R::Nothing},
+    {C::Alimony, 2, B::PayAfterTax, S::InProportion, Kopecks, R::OwedOnWrit, 70, 70},
+    {C::Writ, 3, B::PayAfterTax, S::InProportion, Kopecks, R::OwedOnWrit, 50, 50},
+    {C::PostalFee, 4, B::LeftToPay, S::InOrder, Kopecks, R::CarriedDebt},
+    {C::EmployersDeduction, 5, B::PayAfterTax, S::InOrder, Kopecks, R::CarriedDebt, 20, 50},
+    {C::SecondTax, 6, B::LeftToPay, S::InOrder, Kopecks, R::NextMonthsTax},
+    {C::Deduction, 7, B::LeftToPay, S::InOrder, Kopecks, R::CarriedDebt},
+    {C::Loan, 8, B::LeftToPay, S::InOrder, Kopecks, R::LoanDebt},
+    {C::FixedTransfer, 9, B::LeftToPay, S::InOrder, Kopecks, R::Nothing},
+    {C::Commission, 10, B::OwnRow, S::InOrder, Kopecks, R::Nothing},
 }};
 
 // Each claim's rule stands at the claim's own place of the table, the places
@@ -45,6 +52,55 @@ constexpr bool InClaimOrder()
 }
 static_assert(InClaimOrder());
 
+// Only a claim of the pay after tax has caps, each a share of 1 to 100 %,
+// the claim's own never above the joint one.
+constexpr bool CapsOfThePayAfterTaxOnly()
+{
+    for (const ClaimRule& r : kRules) {
+        const bool capped = r.base == ClaimBase::PayAfterTax;
+        if (capped != (r.ownCap > 0) || capped != (r.jointCap > 0) || r.ownCap > r.jointCap || r.jointCap > 100)
+            return false;
+    }
+    return true;
+}
+static_assert(CapsOfThePayAfterTaxOnly());
+
+// The unit a claim's cut takes what it takes in (kopecks).
+double CutUnit(Claim claim) { return RuleOf(claim).cut == ClaimCut::WholeRoubles ? 100 : 1; }
+
+// The share of the pay after tax (kopecks), none when nothing is left after
+// the tax.
+double ShareOf(int percent, double payAfterTax) { return std::max(0.0, payAfterTax) * percent / 100; }
+
+// Each ask's share of `room` (cut to the claim's unit) in proportion to
+// what it asks of `asked` in all: each share cut down, then the units they
+// leave of the room one each to the shares cut the most (the largest
+// remainders, the earlier ask first among equal ones), so that the shares
+// add up to the room.
+std::vector<double> SharesInProportion(Claim claim, const std::vector<double>& asks, double asked, double room)
+{
+    const double unit = CutUnit(claim);
+    const double units = std::floor(std::max(0.0, room) / unit);
+    std::vector<double> shares(asks.size(), 0), cutOff(asks.size(), 0);
+    double given = 0;
+    for (std::size_t k = 0; k < asks.size(); ++k) {
+        if (asks[k] <= 0)
+            continue;
+        const double exact = asks[k] * units / asked;
+        shares[k] = std::floor(exact);
+        cutOff[k] = exact - shares[k];
+        given += shares[k];
+    }
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < asks.size(); ++k)
+        if (asks[k] > 0)
+            order.push_back(k);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cutOff[a] > cutOff[b]; });
+    for (std::size_t n = 0; n < order.size() && given < units; ++n, ++given) shares[order[n]] += 1;
+    for (double& share : shares) share *= unit;
+    return shares;
+}
+
 } // namespace
 
 const std::array<ClaimRule, kClaimCount>& ClaimRules() { return kRules; }
@@ -55,8 +111,14 @@ double ClaimTakes(Claim claim, double asked, double most)
 {
     if (asked <= 0 || asked <= most)
         return asked;
-    const double room = std::max(0.0, most);
-    return RuleOf(claim).cut == ClaimCut::WholeRoubles ? std::floor(room / 100) * 100 : std::floor(room);
+    const double unit = CutUnit(claim);
+    return std::floor(std::max(0.0, most) / unit) * unit;
+}
+
+double ClaimCap(Claim claim, double payAfterTax)
+{
+    const ClaimRule& rule = RuleOf(claim);
+    return rule.base == ClaimBase::PayAfterTax ? ShareOf(rule.ownCap, payAfterTax) : 0;
 }
 
 double ClaimRoom(const ClaimRule& rule, const ClaimMoney& money)
@@ -65,7 +127,8 @@ double ClaimRoom(const ClaimRule& rule, const ClaimMoney& money)
     switch (rule.base) {
     case ClaimBase::FinalPayment: room = IncomeTaxCap(money.finalPayment); break;
     case ClaimBase::PayAfterTax:
-        room = std::min(WritShare(money.payAfterTax, 0) - money.writsTaken, money.leftToPay);
+        room = std::min({ClaimCap(rule.claim, money.payAfterTax),
+                         ShareOf(rule.jointCap, money.payAfterTax) - money.limitedTaken, money.leftToPay});
         break;
     case ClaimBase::LeftToPay: room = money.leftToPay; break;
     case ClaimBase::OwnRow: room = money.ownRow; break;
@@ -78,11 +141,11 @@ std::vector<ClaimTaken> TakeClaims(Claim claim, const std::vector<double>& asks,
     double asked = 0;
     for (const double a : asks) asked += std::max(0.0, a);
     const bool inProportion = RuleOf(claim).share == ClaimShare::InProportion && asked > room;
+    const std::vector<double> shares = inProportion ? SharesInProportion(claim, asks, asked, room) : asks;
     std::vector<ClaimTaken> taken;
-    for (const double a : asks) {
-        const double most = inProportion && a > 0 ? a * std::max(0.0, room) / asked : room;
-        const double took = ClaimTakes(claim, a, most);
-        taken.push_back({took, std::max(0.0, a - took)});
+    for (std::size_t k = 0; k < asks.size(); ++k) {
+        const double took = ClaimTakes(claim, asks[k], inProportion ? shares[k] : room);
+        taken.push_back({took, std::max(0.0, asks[k] - took)});
         if (!inProportion)
             room -= std::max(0.0, took);
     }
@@ -91,7 +154,7 @@ std::vector<ClaimTaken> TakeClaims(Claim claim, const std::vector<double>& asks,
 
 double IncomeTaxCap(double finalPayment) { return std::max(0.0, finalPayment) / 2; }
 
-double WritShare(double base, double tax) { return std::max(0.0, base - tax) / 2; }
+Claim WritClaim(int kind) { return kind == 1 ? Claim::Alimony : Claim::Writ; }
 
 namespace {
 
@@ -295,11 +358,14 @@ bool EnteredRowLeavesDebt(const infobase::AccrualRow& entered, const infobase::I
            !OwedOnStandingWrit(entered, writs);
 }
 
-std::optional<Claim> ClaimOf(RowOrigin origin, int code)
+std::optional<Claim> ClaimOf(RowOrigin origin, int code, bool employersOwn)
 {
     switch (origin) {
     case RowOrigin::Entered:
-    case RowOrigin::Permanent: return EnteredClaim(code);
+    case RowOrigin::Permanent: {
+        const std::optional<Claim> claim = EnteredClaim(code);
+        return claim == Claim::Deduction && employersOwn ? std::optional(Claim::EmployersDeduction) : claim;
+    }
     case RowOrigin::Loan: return IsPayReducingCode(code) ? std::optional(Claim::Loan) : std::nullopt;
     case RowOrigin::Transfer: return IsPayReducingCode(code) ? std::optional(Claim::FixedTransfer) : std::nullopt;
     default: return std::nullopt;

@@ -2,10 +2,11 @@
 // The settlement of the month's pay: what each claim on the pay takes of what
 // it asks. The claims are a table, in the order the month takes them (the
 // run settles them by one loop over it, each claim at most what the claims
-// before it leave; a writ's postal fee with its writ); each
-// says how what it takes is cut (whole roubles or kopecks) and where what it
-// cannot take goes. One function (ClaimTakes) holds the rule "at most what is
-// left, or the claim's own cap" for every claim of the month.
+// before it leave and its cap by the law); each says its cap, how its asks
+// share what it may take, how what it takes is cut (whole roubles or
+// kopecks) and where what it cannot take goes. One function (ClaimTakes)
+// holds the rule "at most what is left, or the claim's own cap" for every
+// claim of the month.
 #include "infobase/MonthResultSaver.h"
 #include "infobase/Records.h"
 #include "payroll/PayrollDocument.h"
@@ -21,27 +22,34 @@ namespace kalvor {
 // Who claims a part of the month's pay, in the order the month takes them.
 enum class Claim : std::uint8_t {
     IncomeTax, // the month's income tax: at most half of the payment (IncomeTaxCap)
-    SecondTax, // the second tax of the employee's table (union dues): at most what is left
-    // alimony (a writ of kind 1): the writs together at most half of the pay
-    // after tax (WritShare); alimony first (229-FZ art. 111)
+    // alimony (a writ of kind 1): at most 70 % of the pay after tax (229-FZ
+    // art. 99 p. 3, Labour Code art. 138); alimony first (229-FZ art. 111)
     Alimony,
-    // any other writ (kinds 2 and 3): what the alimony leaves of the writs'
-    // half, in proportion to what each asks when it does not cover them all
+    // any other writ (kinds 2 and 3): the writs together at most half of the
+    // pay after tax (229-FZ art. 99 p. 2), in proportion to what each asks
+    // when what the alimony leaves of it does not cover them all
     Writ,
-    PostalFee, // a writ's postal fee
-    Deduction, // a deduction entered for the month or a permanent one
+    PostalFee, // the writs' postal fees, a cost of their sending: after every writ
+    // a deduction the employer makes on its own (damage, Labour Code art.
+    // 248; an unworked advance, art. 137), told by its pay kind
+    // (PayKind::udRabotod): at most 20 % of the pay after tax, and with the
+    // writs at most half of it (art. 138)
+    EmployersDeduction,
+    SecondTax, // the second tax of the employee's table (union dues): by his instruction
+    Deduction, // any other deduction entered for the month or standing: by his instruction
     Loan, // a loan's instalment
     FixedTransfer, // a transfer of a fixed amount
     Commission, // the bank's commission: a share of the row it is taken from
 };
-inline constexpr int kClaimCount = 9;
+inline constexpr int kClaimCount = 10;
 
 // Where what a claim cannot take goes.
 enum class RestGoes : std::uint8_t {
     NextMonthsTax, // the next months' tax, counted since January, takes it
     // the employee's debt, carried into the next month (915): the run records
-    // it as a row of the next month, a standing deduction's rest
-    // (RowOrigin::StandingDebt) and an entered one's (RowOrigin::EnteredDebt)
+    // it as a row of the next month, a standing deduction's rest and a
+    // postal fee's (RowOrigin::StandingDebt) and an entered one's
+    // (RowOrigin::EnteredDebt)
     CarriedDebt,
     LoanDebt, // the loan's debt stays and its instalment stays due
     // what a writ of a fixed sum could not take stays owed on it: the run
@@ -63,8 +71,8 @@ enum class ClaimCut : std::uint8_t {
 enum class ClaimBase : std::uint8_t {
     // half of the month's final payment (IncomeTaxCap): the income tax
     FinalPayment,
-    // half of the pay after tax, for the writs of every priority together
-    // (WritShare, 229-FZ art. 99), at most what is left to pay
+    // the law's shares of the pay after tax (ClaimRule::ownCap, jointCap),
+    // at most what is left to pay
     PayAfterTax,
     LeftToPay, // what is left to pay
     OwnRow, // the row it is a share of: the bank's commission
@@ -73,7 +81,10 @@ enum class ClaimBase : std::uint8_t {
 // How the asks of one claim share what it may take when it cannot take all.
 enum class ClaimShare : std::uint8_t {
     InOrder, // each at most what the asks before it leave
-    InProportion, // each in proportion to what it asks (229-FZ art. 111 p. 3)
+    // each in proportion to what it asks (229-FZ art. 111 p. 3), the shares
+    // adding up to the room to the last unit of the claim's cut: the units
+    // the shares cut down leave go one each to the largest remainders
+    InProportion,
 };
 
 struct ClaimRule {
@@ -83,6 +94,10 @@ struct ClaimRule {
     ClaimShare share;
     ClaimCut cut;
     RestGoes rest;
+    // For the base PayAfterTax, percents of the pay after tax: the most the
+    // claim's own asks take (ownCap), and the most the claims under the
+    // law's limits take together, the claim and those before it (jointCap).
+    int ownCap = 0, jointCap = 0;
 };
 
 // The claims' table, in the order of their priority.
@@ -91,11 +106,13 @@ const ClaimRule& RuleOf(Claim claim);
 
 // The money the claims' caps are taken from, as the settlement stands when a
 // claim comes (kopecks): the month's final payment, the pay after tax and
-// what the writs took of its half so far, what is left to pay (the claims
-// that give way to the claim counted back), the row a share is taken of.
+// what the claims under the law's limits before it took of it (the writs and
+// the employer's own deductions, their postal fees none of it), what is left
+// to pay (the claims that give way to the claim counted back), the row a
+// share is taken of.
 struct ClaimMoney {
     double finalPayment = 0;
-    double payAfterTax = 0, writsTaken = 0;
+    double payAfterTax = 0, limitedTaken = 0;
     double leftToPay = 0;
     double ownRow = 0;
 };
@@ -104,6 +121,11 @@ struct ClaimMoney {
 // never below zero.
 double ClaimRoom(const ClaimRule& rule, const ClaimMoney& money);
 
+// The most a claim of the base PayAfterTax takes by its own cap (ownCap) of
+// the pay after tax, whatever the others took; 0 for a claim of another
+// base, and when nothing is left after the tax.
+double ClaimCap(Claim claim, double payAfterTax);
+
 // What one ask of a claim took and what it left (kopecks).
 struct ClaimTaken {
     double took = 0, left = 0;
@@ -111,9 +133,9 @@ struct ClaimTaken {
 
 // What each ask of the claim takes of `room`: all of them when they fit;
 // else, by the claim's rule, each at most what the asks before it leave or
-// each in proportion to what it asks, cut by the claim's rule (ClaimTakes).
-// An ask below zero (a tax a reversal returns) stays as it is, leaves
-// nothing and takes no room.
+// each in proportion to what it asks, cut by the claim's rule (ClaimTakes),
+// the shares adding up to the room so cut. An ask below zero (a tax a
+// reversal returns) stays as it is, leaves nothing and takes no room.
 std::vector<ClaimTaken> TakeClaims(Claim claim, const std::vector<double>& asks, double room);
 
 // What a claim takes of what it asks (kopecks): all of it when `most` (what is
@@ -121,6 +143,9 @@ std::vector<ClaimTaken> TakeClaims(Claim claim, const std::vector<double>& asks,
 // down by the claim's rule, never below zero. What a claim asks below zero (a
 // tax a reversal returns) is no claim on the pay: it stays as it is.
 double ClaimTakes(Claim claim, double asked, double most);
+
+// The claim a writ of the kind makes: alimony (kind 1) before any other writ.
+Claim WritClaim(int kind);
 
 // The most the month's income tax takes (kopecks): half of the payment it is
 // withheld from (Tax Code art. 226 p. 4 as of 2010-2011: the tax withheld may
@@ -130,10 +155,6 @@ double ClaimTakes(Claim claim, double asked, double most);
 // withheld from money paid out before it: what the final payment cannot
 // bear stays tax not withheld, which the next months' tax takes.
 double IncomeTaxCap(double finalPayment);
-
-// The most the month's writs take together: half of the pay after tax (the
-// writs' base less tax, kopecks), 0 when nothing is left after the tax.
-double WritShare(double base, double tax);
 
 // Where a row of the month's pass comes from, kept with the row where the
 // base keeps it (the spare bits of its hours word, hrRest): entered for the
@@ -191,9 +212,10 @@ RowOrigin OriginOf(int tag);
 // The claim a row of the origin and code makes on the pay among those that
 // give way to what is left to pay (a deduction, a loan, a fixed transfer),
 // none for any other. A loan's and a transfer's rows give way whatever their
-// code; an entered or a standing row by what its code records (EnteredClaim).
-// A code that does not reduce the pay makes no claim.
-std::optional<Claim> ClaimOf(RowOrigin origin, int code);
+// code; an entered or a standing row by what its code records (EnteredClaim),
+// a deduction the employer's own when its pay kind says so (`employersOwn`,
+// PayKind::udRabotod). A code that does not reduce the pay makes no claim.
+std::optional<Claim> ClaimOf(RowOrigin origin, int code, bool employersOwn);
 
 // The claim a row entered for the month, or a standing one, makes by its
 // code: none for the money paid out already (the advance, a payout) and for

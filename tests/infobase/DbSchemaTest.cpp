@@ -143,6 +143,45 @@ TEST_F(DbSchema, OldBaseIsUpgradedAndNewerBaseRefused)
     }
 }
 
+// A base of step 4 holds no mark of the employer's own deductions: step 5
+// adds the column and leaves every kind the base kept unmarked (0), since
+// the firm alone knows which of its kinds it deducts on its own; the book
+// then stores the mark as any other field of a kind.
+TEST_F(DbSchema, TheEmployersDeductionMarkComesUnsetToTheKindsOfAnOlderBase)
+{
+    PayKind damage, dues;
+    damage.kod = 907;
+    damage.name = QStringLiteral("Возмещение материального ущерба");
+    damage.udRabotod = 1;
+    dues.kod = 919;
+    base.setPayKinds({damage, dues});
+    base.config.nEnt = 2;
+    SaveEntree(base);
+    SaveConfigNEnt(base);
+    db::Execute(Db(base), QStringLiteral("ALTER TABLE dbo.entree DROP COLUMN udRabotod"));
+    db::Execute(Db(base), QStringLiteral("UPDATE dbo.version SET step = 4"));
+    CloseBase(base);
+    CInfoBase again;
+    again.workFolder = base.workFolder;
+    again.baseName = base.baseName;
+    OpenBase(again);
+    LoadEntree(again);
+    EXPECT_EQ(StoredSchemaVersion(Db(again)), SchemaVersion());
+    ASSERT_EQ(again.payKinds().size(), 2u);
+    EXPECT_EQ(again.payKindAt(1).kod, 907);
+    EXPECT_EQ(again.payKindAt(1).udRabotod, 0);
+    EXPECT_EQ(again.payKindAt(2).udRabotod, 0);
+
+    again.payKindAt(1).udRabotod = 1;
+    SaveEntree(again);
+    CloseBase(again);
+    OpenBase(again);
+    LoadEntree(again);
+    EXPECT_EQ(again.payKindAt(1).udRabotod, 1);
+    EXPECT_EQ(again.payKindAt(2).udRabotod, 0);
+    CloseBase(again);
+}
+
 TEST_F(DbSchema, CreateFromTemplateCopyAndDelete)
 {
     Fill(5);

@@ -148,6 +148,38 @@ TEST(PayKindBook, FlagsAndNumbersReadByTheirFieldsRules)
     EXPECT_EQ(k.name, QStringLiteral("Доплата за стаж"));
 }
 
+// The mark of the employer's own deduction is a flag of the book like the
+// others: shown "1" or empty, typed 0 or 1, anything else refused; a group
+// copy only sets it.
+TEST(PayKindBook, TheEmployersDeductionMarkIsAFlagOfTheKind)
+{
+    PayKind k = Kind(907);
+    EXPECT_EQ(FillPayKindTexts(k)[FieldUdRabotod], QString());
+    EXPECT_EQ(ReadPayKindTexts(Typed(k, {{FieldUdRabotod, "1"}}), k), 1);
+    EXPECT_EQ(k.udRabotod, 1);
+    EXPECT_EQ(FillPayKindTexts(k)[FieldUdRabotod], QStringLiteral("1"));
+    EXPECT_EQ(ReadPayKindTexts(Typed(k, {{FieldUdRabotod, "2"}}), k), 0);
+    EXPECT_EQ(k.udRabotod, 1);
+    EXPECT_EQ(ReadPayKindTexts(Typed(k, {{FieldUdRabotod, ""}}), k), 1);
+    EXPECT_EQ(k.udRabotod, 0);
+    EXPECT_EQ(PayKindFieldOfControl(1234), FieldUdRabotod);
+    EXPECT_EQ(PayKindFieldValueList(FieldUdRabotod).size(), 2);
+
+    CInfoBase base;
+    PayKind marked = Kind(907), other = Kind(915);
+    marked.udRabotod = 1;
+    marked.grp = 1;
+    other.udRabotod = 1;
+    base.setPayKinds({marked, other});
+    PayKind pattern;
+    EXPECT_EQ(CopyIntoPayKindGroup(base, pattern), 0); // an empty field clears nothing
+    EXPECT_EQ(base.payKindAt(1).udRabotod, 1);
+    base.payKindAt(1).udRabotod = 0;
+    pattern.udRabotod = 1;
+    EXPECT_EQ(CopyIntoPayKindGroup(base, pattern), 1);
+    EXPECT_EQ(base.payKindAt(1).udRabotod, 1);
+}
+
 TEST(PayKindBook, CostCodeGroupsKeepTheirNeighbours)
 {
     PayKind k = Kind(120);

@@ -410,10 +410,12 @@ TEST_F(DemoMonth, StoredValuesThatCannotBeTurnNoMoneyNegative)
         // (ADismissedEmployeesAdvanceIsBookedAndCarriedAsHerDebt).
         EXPECT_GE(o.accrued() - deducted, tabN == 152 ? -3'000.005 : -0.005);
     }
-    // 110's deduction takes what is left after the tax and the advance:
-    // 21,000 - 2,730 - 8,400 = 9,870.
-    EXPECT_DOUBLE_EQ(all.at(110).sum(907), 9'870);
-    EXPECT_DOUBLE_EQ(all.at(110).pay, 0);
+    // 110's deduction of damage, the employer's own (907), takes a fifth of
+    // the pay after tax, 20 % x (21,000 - 2,730) = 3,654, not the 21,000 -
+    // 2,730 - 8,400 = 9,870 left after the tax and the advance, and 9,870 -
+    // 3,654 = 6,216 is left to pay (Labour Code art. 138).
+    EXPECT_DOUBLE_EQ(all.at(110).sum(907), 3'654);
+    EXPECT_DOUBLE_EQ(all.at(110).pay, 6'216);
     // 102's stored payment pays nothing, so no "Надбавка" of his is below zero.
     EXPECT_GE(all.at(102).sum(53), 0);
 }

@@ -9,10 +9,12 @@
 // notice of 2012 is entered.
 #include "DemoFirm.h"
 #include "infobase/InfoBaseDb.h"
+#include "payroll/Bases.h"
 #include "payroll/CalcThread.h"
 #include "payroll/IncomeTax.h"
 #include "payroll/MonthChange.h"
 #include "payroll/MonthMoney.h"
+#include "payroll/PayKinds.h"
 #include "payroll/Settlement.h"
 
 #include <gtest/gtest.h>
@@ -99,34 +101,74 @@ protected:
         return run.outcome.message;
     }
     MonthTax TaxOf(int slot) { return TaxOfRecord(doc, slot); }
+    // 104 Быстрова given a standing deduction of damage of 10,000.00 (907,
+    // the employer's own in the demo's book), above her whole pay; her slot.
+    int GiveBystrovaDamage()
+    {
+        const int slot = Slot(kBystrova);
+        LoadEmployee(base(), slot);
+        base().current.postDopl[1].kod = 907;
+        base().current.postDopl[1].sum = 1'000'000;
+        SaveEmployee(base(), slot);
+        return slot;
+    }
 };
 
 constexpr int kGolubev = 113; // 1,500.00 a month paid out by a statement of its own (904)
 
 // What one employee's month owes and what its settlement took, read from his
 // stored record before the month change: the month's entered deductions
-// (what they asked, what their own rows took), the month's net (accrued less
-// deducted), what the claims' rows took in all, each loan's debt and what
-// its own row took, and what the run recorded as owed on the writs for the
-// next month.
+// (what they asked, what their own rows took), what the standing deductions
+// took and what the run recorded as their rest, and the postal fees' rest,
+// for the next month, the month's net (accrued less deducted), what the
+// claims' rows took in all, each loan's debt and what its own row took, and
+// what the run recorded as owed on the writs for the next month. With them,
+// what the claims under the law's limits took: the pay after tax (the pay of
+// the kinds writs are taken from less the income tax), the alimony, the
+// other writs, the employer's own deductions.
 struct MonthOwed {
     double entered = 0, enteredTaken = 0;
+    double standingTaken = 0, standingRest = 0;
     double net = 0, claimsTaken = 0;
     std::array<double, 4> debt{}, loanTaken{};
     double owedOnWrits = 0;
+    double payAfterTax = 0, alimony = 0, writs = 0, employersOwn = 0;
 };
 
-// What is owed on the writs among the rows from `first` to `end`.
-double OwedOnWrits(const EmployeeRecord& rec, int first, int end)
+// What is recorded of the origin among the rows from `first` to `end`.
+double RecordedOf(const EmployeeRecord& rec, RowOrigin origin, int first, int end)
 {
     double sum = 0;
     for (int i = first; i < end; ++i)
-        if (OriginOf(rec.rows[std::size_t(i)].hrRest) == RowOrigin::WritArrears)
+        if (OriginOf(rec.rows[std::size_t(i)].hrRest) == origin)
             sum += rec.rows[std::size_t(i)].sum;
     return sum;
 }
 
-MonthOwed OwedOf(const EmployeeRecord& rec, int inputs)
+// What is owed on the writs among the rows from `first` to `end`.
+double OwedOnWrits(const EmployeeRecord& rec, int first, int end)
+{
+    return RecordedOf(rec, RowOrigin::WritArrears, first, end);
+}
+
+// The pay after tax the law's limits are shares of, of the month's stored
+// rows: the pay of the kinds writs are taken from (base selector 6) less
+// the income tax.
+double PayAfterTaxOf(const EmployeeRecord& rec, const PayrollDoc& doc)
+{
+    int count = 0;
+    double time = 0;
+    const double pay =
+        CalcBaseBySelector(kBaseRowsOnly, 0, 6, count, time, rec.rows.data(), EmployeeRecord::MonthRowCount, doc);
+    EXPECT_GE(count, 0);
+    double tax = 0;
+    for (int i = 0; i < EmployeeRecord::MonthRowCount; ++i)
+        if (rec.rows[std::size_t(i)].kod == kCodeIncomeTax)
+            tax += rec.rows[std::size_t(i)].sum;
+    return pay - tax;
+}
+
+MonthOwed OwedOf(const EmployeeRecord& rec, int inputs, const PayrollDoc& doc)
 {
     MonthOwed o;
     std::map<int, double> took;
@@ -134,9 +176,20 @@ MonthOwed OwedOf(const EmployeeRecord& rec, int inputs)
         const AccrualRow& r = rec.rows[std::size_t(i)];
         const RowOrigin origin = OriginOf(r.hrRest);
         took[r.hrRest] += r.sum;
-        if (ClaimOf(origin, r.kod) || origin == RowOrigin::Writ)
+        const PayKind* kind = PayKindOf(doc, r.kod);
+        const std::optional<Claim> claim = ClaimOf(origin, r.kod, kind && kind->udRabotod);
+        if (claim || origin == RowOrigin::Writ)
             o.claimsTaken += r.sum;
+        if (claim == Claim::EmployersDeduction)
+            o.employersOwn += r.sum;
+        if (origin == RowOrigin::Permanent && claim)
+            o.standingTaken += r.sum;
+        if (origin == RowOrigin::Writ && r.kod != kCodePostalFee)
+            (r.kod == kCodeAlimony ? o.alimony : o.writs) += r.sum;
     }
+    o.payAfterTax = PayAfterTaxOf(rec, doc);
+    o.standingRest =
+        RecordedOf(rec, RowOrigin::StandingDebt, EmployeeRecord::MonthRowCount, EmployeeRecord::RowCount);
     for (int i = 0; i < inputs; ++i) {
         const AccrualRow& r = rec.rows[std::size_t(i)];
         if (EnteredClaim(r.kod) != Claim::Deduction || r.sum <= 0 || OriginOf(r.hrRest) == RowOrigin::WritArrears)
@@ -245,19 +298,28 @@ TEST_F(DemoYear, AprilToJanuaryComputesChangesAndSaysWhatItMadeByRule)
 // Every employee of every month from April 2011 to January 2012, through
 // the program's calculation and month change: what he owed at the month's
 // start is what the month took plus what it carried, to the kopeck. An
-// entered deduction's rest and a net below zero come to the next month as
-// his debt (915); a loan's debt falls by what its own row took; what a writ
-// of a fixed sum could not take comes as owed on it, never as his debt. The
-// claims never take the amount to pay below zero: a net below zero (an advance or
-// a payout larger than the pay) is left by claims that took nothing.
+// entered deduction's rest, a standing one's and a postal fee's, and a net
+// below zero come to the next month as his debt (915); a loan's debt falls
+// by what its own row took; what a writ of a fixed sum could not take comes
+// as owed on it, never as his debt. The claims never take the amount to pay
+// below zero: a net below zero (an advance or a payout larger than the pay)
+// is left by claims that took nothing. Each claim under the law's limits
+// took at most its cap of the pay after tax P (Labour Code art. 138, 229-FZ
+// art. 99): alimony 70 % of P; the other writs what the alimony leaves of
+// half of P; the employer's own deductions (the demo's damage 907 and debt
+// 915) a fifth of P and what the writs leave of half of P. 104 Быстрова
+// is given a standing deduction of damage of 10,000.00, above her whole
+// pay, for the year to try the fifth: each month it and the debts it
+// leaves take 10,000.00 - rest, what they asked, to the kopeck.
 TEST_F(DemoYear, EveryEmployeesMonthTakesAndCarriesWhatHeOwes)
 {
+    const int bystrova = GiveBystrovaDamage();
     for (int month = 4; month <= 12; ++month) {
         ComputeMonth();
         std::map<int, MonthOwed> owed;
         for (const EmployeeListEntry& e : base().list) {
             LoadEmployee(base(), e.slot);
-            owed[e.slot] = OwedOf(base().current, base().attributesOf(e.slot).kvProizv);
+            owed[e.slot] = OwedOf(base().current, base().attributesOf(e.slot).kvProizv, doc);
         }
         const int next = month == 12 ? MonthKey(2012, 1).value() : MonthKey(2011, month + 1).value();
         ASSERT_EQ(MoveEmployeesToNextMonth(next, {}, doc), 1) << month;
@@ -270,7 +332,15 @@ TEST_F(DemoYear, EveryEmployeesMonthTakesAndCarriesWhatHeOwes)
             LoadEmployee(base(), e.slot);
             bool ofGroup = false;
             const double carried = CarriedDebt(base().current, base().attributesOf(e.slot).kvProizv, ofGroup);
-            const double owedOn = (o.entered - o.enteredTaken) + std::max(0.0, -o.net);
+            const double owedOn = (o.entered - o.enteredTaken) + o.standingRest + std::max(0.0, -o.net);
+            const double pay = std::max(0.0, o.payAfterTax);
+            EXPECT_LE(o.alimony, pay * 70 / 100);
+            EXPECT_LE(o.writs, std::max(0.0, pay / 2 - o.alimony));
+            EXPECT_LE(o.employersOwn, std::min(pay / 5, std::max(0.0, pay / 2 - o.alimony - o.writs)));
+            if (e.slot == bystrova) {
+                EXPECT_GT(o.employersOwn, 0);
+                EXPECT_DOUBLE_EQ(o.standingTaken + o.standingRest, 1'000'000);
+            }
             if (ofGroup) {
                 EXPECT_GE(carried, owedOn);
             } else {
@@ -304,6 +374,36 @@ TEST_F(DemoYear, APartTimeSalaryPaysItsShareAfterTheMonthChange)
         ComputeMonth();
         EXPECT_EQ(StoredRows(kBystrova, 4), 450'000);
     }
+}
+
+// 104 Быстрова, given a standing deduction of damage of 10,000.00 (907,
+// the employer's own in the demo's book, as is the debt carried, 915): her
+// pay after tax is 9,000.00 x 0.50 = 4,500.00 less the tax 13 % x (4,500.00
+// - 400.00 of her own allowance) = 533.00, 3,967.00, of which the damage
+// takes a fifth, 793.40, every month (Labour Code art. 138), not the
+// 2,167.00 her advance leaves. Carried as her debt: after April 10,000.00 -
+// 793.40 = 9,206.60; after May, the debt brought in and the damage asking
+// 19,206.60, 18,413.20; after June 27,619.80.
+TEST_F(DemoYear, BystrovasDamageTakesAFifthOfHerPayAfterTaxAndCarriesTheRest)
+{
+    const int slot = GiveBystrovaDamage();
+    bool ofGroup = false;
+    for (const auto& [month, carried] : {std::pair{4, 920'660.0}, std::pair{5, 1'841'320.0}, {6, 2'761'980.0}}) {
+        SCOPED_TRACE(month);
+        ComputeMonth();
+        LoadEmployee(base(), slot);
+        const EmployeeRecord& rec = base().current;
+        EXPECT_EQ(PayAfterTaxOf(rec, doc), 396'700);
+        double taken = 0;
+        for (int i = base().attributesOf(slot).kvProizv; i < EmployeeRecord::MonthRowCount; ++i)
+            if (rec.rows[std::size_t(i)].kod == 907 || rec.rows[std::size_t(i)].kod == kCodeDebtCarried)
+                taken += rec.rows[std::size_t(i)].sum;
+        EXPECT_EQ(taken, 79'340);
+        ASSERT_EQ(MoveEmployeesToNextMonth(MonthKey(2011, month + 1).value(), {}, doc), 1);
+        LoadEmployee(base(), slot);
+        EXPECT_EQ(CarriedDebt(base().current, base().attributesOf(slot).kvProizv, ofGroup), carried);
+    }
+    EXPECT_FALSE(ofGroup);
 }
 
 // 113 Голубев, a piece worker, has piece work entered up to April 2011

@@ -110,6 +110,20 @@ struct EngineWorld {
         attr().tabProf = 3;
     }
 
+    // The deductions of the codes the employer makes on its own
+    // (PayKind::udRabotod), their kinds added where missing.
+    void employersOwn(std::initializer_list<int> codes)
+    {
+        auto kinds = base().payKinds();
+        for (const int code : codes) {
+            auto it = std::find_if(kinds.begin(), kinds.end(), [code](const PayKind& k) { return k.kod == code; });
+            if (it == kinds.end())
+                it = kinds.insert(kinds.end(), kind(code));
+            it->udRabotod = 1;
+        }
+        setKinds(doc, kinds);
+    }
+
     void salaried(double oklad = kSalary)
     {
         attr().sistOpl = 4;
@@ -1090,17 +1104,17 @@ TEST(EngineSettlement, ClaimsAreSettledInTheOrderOfTheirTable)
         EXPECT_EQ(w.base().zar1Of(1), 0);
     }
     {
-        // The union dues (the second tax, 919, by the 1 % table) come before
-        // a writ. A salary of 10,000.00: its tax is 13 % = 1,300.00, the
-        // dues 1 % = 100.00. An advance of 7,000.00 leaves a final payment
-        // of 3,000.00, whose half (1,500.00) holds the tax whole, and
-        // 10,000.00 - 7,000.00 - 1,300.00 = 1,700.00 to the claims after it.
-        // Alimony of 25 % asks 25 % of 8,700.00 = 2,175.00, within the
-        // writs' half of 4,350.00 but above what is left: the dues take
-        // their 100.00 first and the writ the 1,600.00 left; the 575.00 it
-        // could not take is recorded for the personal account. Nothing is
-        // left to pay. (Had the dues given way to the writ, the writ would
-        // take all 1,700.00.)
+        // The union dues (the second tax, 919, by the 1 % table), a deduction
+        // the employee instructed, come after a writ. A salary of 10,000.00:
+        // its tax is 13 % = 1,300.00, the dues 1 % = 100.00. An advance of
+        // 7,000.00 leaves a final payment of 3,000.00, whose half (1,500.00)
+        // holds the tax whole, and 10,000.00 - 7,000.00 - 1,300.00 =
+        // 1,700.00 to the claims after it. Alimony of 25 % asks 25 % of
+        // 8,700.00 = 2,175.00, within its 70 % of 6,090.00 but above what is
+        // left: the writ takes all 1,700.00 and the dues nothing (the next
+        // months' dues take them); the 475.00 the writ could not take is
+        // recorded for the personal account. Nothing is left to pay. (Had the
+        // dues come first, they would take 100.00 and the writ 1,600.00.)
         EngineWorld w;
         w.salaried(1'000'000);
         w.unionDues();
@@ -1109,11 +1123,11 @@ TEST(EngineSettlement, ClaimsAreSettledInTheOrderOfTheirTable)
         writ.vid = 1;
         writ.priznUd = 1;
         writ.sum = 2'500;
-        ASSERT_EQ(w.calc(), 5);
+        ASSERT_EQ(w.calc(), 4);
         ExpectRows(w.stored(), {expected(4, 1'000'000, 22), expected(901, 700'000), expected(902, 130'000),
-                                expected(911, 160'000), expected(919, 10'000)});
+                                expected(911, 170'000)});
         EXPECT_EQ(w.base().zar1Of(1), 0);
-        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(911, 57'500, 3, RowOrigin::WritShortfall)});
+        EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(911, 47'500, 3, RowOrigin::WritShortfall)});
     }
     {
         // The union dues of 100.00 beside a deduction of 99,999,999.00
@@ -1397,10 +1411,11 @@ TEST(EngineSettlement, WhatAFixedWritCouldNotTakeStaysOwedOnIt)
 }
 
 // A writ's postal fee (914, by the 1 % table) is taken on what its writ
-// took, whatever the writ asked, and from what is left to pay before the
-// deductions that give way: a deduction above the pay leaves the fee its
-// share. The salary of 50,000.00 less its tax of 6,500.00 leaves 43,500.00,
-// the writs' half 21,750.00.
+// took, whatever the writ asked, once every writ is taken, and from what is
+// left to pay before the deductions that give way: a deduction above the pay
+// leaves the fee its share; what the fee cannot take is the employee's debt.
+// The salary of 50,000.00 less its tax of 6,500.00 leaves 43,500.00, the
+// writs' half 21,750.00.
 TEST(EngineSettlement, AWritsPostalFeeIsTakenOnWhatTheWritTook)
 {
     {
@@ -1425,11 +1440,14 @@ TEST(EngineSettlement, AWritsPostalFeeIsTakenOnWhatTheWritTook)
         // Cut by what is left: an advance of 30,000.00 (the final payment of
         // 20,000.00 holds the tax whole) leaves 13,500.00. A fixed 15,000.00
         // (kind 3, with the fee) and a fixed 5,000.00 (kind 2) ask 20,000.00
-        // and share the 13,500.00 as they ask: 10,125.00 and 3,375.00. The
-        // first takes its 10,125.00 and its fee 1 % of it, 101.25 (not
-        // 150.00), before the next writ; the second takes the 13,500.00 -
-        // 10,125.00 - 101.25 = 3,273.75 left. Owed: 15,000.00 - 10,125.00 =
-        // 4,875.00 and 5,000.00 - 3,273.75 = 1,726.25. Nothing is left to pay.
+        // and share the 13,500.00 as they ask: 13,500 x 15,000 / 20,000 =
+        // 10,125.00 and 13,500 x 5,000 / 20,000 = 3,375.00 (not the
+        // 3,273.75 left had the first one's fee been taken before it). The
+        // fee comes after every writ: 1 % of 10,125.00 = 101.25, of which
+        // nothing is left to take; it stays owed, the employee's debt for
+        // April (915), not dropped. Owed on the writs: 15,000.00 - 10,125.00
+        // = 4,875.00 and 5,000.00 - 3,375.00 = 1,625.00. Nothing is left to
+        // pay.
         EngineWorld w;
         w.salaried();
         w.addKinds({912, 913});
@@ -1441,12 +1459,36 @@ TEST(EngineSettlement, AWritsPostalFeeIsTakenOnWhatTheWritTook)
         auto& second = w.rec.ispol.writs[1];
         second.vid = 2;
         second.sum = 500'000;
-        ASSERT_EQ(w.calc(), 6);
+        ASSERT_EQ(w.calc(), 5);
         ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(901, 3'000'000), expected(902, kSalaryTax),
-                                expected(912, 1'012'500), expected(913, 327'375), expected(914, 10'125)});
+                                expected(912, 1'012'500), expected(913, 337'500)});
         EXPECT_EQ(w.base().zar1Of(1), 0);
-        EXPECT_EQ(w.laterRows(), (std::vector<AccrualRow>{RecordedRow(912, 487'500, 4, RowOrigin::WritArrears, 0),
-                                                          RecordedRow(913, 172'625, 4, RowOrigin::WritArrears, 1)}));
+        EXPECT_EQ(w.laterRows(), (std::vector<AccrualRow>{RecordedRow(915, 10'125, 4, RowOrigin::StandingDebt),
+                                                          RecordedRow(912, 487'500, 4, RowOrigin::WritArrears, 0),
+                                                          RecordedRow(913, 162'500, 4, RowOrigin::WritArrears, 1)}));
+
+    }
+    {
+        // A fee taken in part: a fixed 30,000.00 takes the half, 21,750.00;
+        // an advance of 21,650.00 (the final payment of 28,350.00 holds the
+        // tax whole) leaves 43,500.00 - 21,650.00 - 21,750.00 = 100.00 for
+        // its fee of 217.50, which takes the 100.00; the 117.50 left is the
+        // employee's debt for April (915), beside the 8,250.00 owed on the
+        // writ. Nothing is left to pay.
+        EngineWorld w;
+        w.salaried();
+        w.addKinds({912});
+        w.base().avOf(1) = 2'165'000;
+        auto& writ = w.rec.ispol.writs[0];
+        writ.vid = 3;
+        writ.sum = 3'000'000;
+        writ.tabPsbor = 3;
+        ASSERT_EQ(w.calc(), 5);
+        ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(901, 2'165'000), expected(902, kSalaryTax),
+                                expected(912, 2'175'000), expected(914, 10'000)});
+        EXPECT_EQ(w.base().zar1Of(1), 0);
+        EXPECT_EQ(w.laterRows(), (std::vector<AccrualRow>{RecordedRow(915, 11'750, 4, RowOrigin::StandingDebt),
+                                                          RecordedRow(912, 825'000, 4, RowOrigin::WritArrears)}));
     }
     {
         // Beside a deduction of 99,999,999.00 entered for the month (907):
@@ -1469,6 +1511,145 @@ TEST(EngineSettlement, AWritsPostalFeeIsTakenOnWhatTheWritTook)
         EXPECT_EQ(w.base().zar1Of(1), 0);
         EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{DebtOf(907, 9'996'748'275, 4, RowOrigin::EnteredDebt)});
     }
+}
+
+// The employer's own deductions (damage made good, 907; the debt carried,
+// 915) take at most a fifth of the pay after tax at each payment (Labour
+// Code art. 138). A salary of 5,000.00, its tax 13 % = 650.00: the pay after
+// tax is 4,350.00, and an advance of 2,000.00 leaves 2,350.00. A standing
+// deduction of damage of 10,000.00 takes 20 % x 4,350.00 = 870.00 (not the
+// 2,350.00 left); 1,480.00 is left to pay, and 10,000.00 - 870.00 =
+// 9,130.00 is the debt for April. The next month, that debt brought in
+// (915) beside the standing 10,000.00, the two ask 19,130.00 and again take
+// 870.00, the debt first (the row entered first): 10,000.00 + 9,130.00 -
+// 870.00 = 18,260.00 carried, the standing 10,000.00 and the debt's
+// 8,260.00. The month after, the three ask 28,260.00 and 27,390.00 is
+// carried. A deduction of a kind not marked as the employer's takes what is
+// left, 2,350.00.
+TEST(EngineSettlement, TheEmployersOwnDeductionsTakeAtMostAFifthOfThePayAfterTax)
+{
+    EngineWorld w;
+    w.salaried(500'000);
+    w.employersOwn({907, 915});
+    w.base().avOf(1) = 200'000;
+    w.rec.postDopl[0].kod = 907;
+    w.rec.postDopl[0].sum = 1'000'000;
+    ASSERT_EQ(w.calc(), 4);
+    ExpectRows(w.stored(), {expected(4, 500'000, 22), expected(901, 200'000), expected(902, 65'000),
+                            expected(907, 87'000)});
+    EXPECT_EQ(w.base().zar1Of(1), 148'000);
+    const AccrualRow april = RecordedRow(915, 913'000, 4, RowOrigin::StandingDebt);
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{april});
+
+    w.rec.rows[0] = RecordedRow(915, 913'000, 3, RowOrigin::StandingDebt);
+    w.attr().kvProizv = 1;
+    ASSERT_EQ(w.calc(), 4);
+    ExpectRows(w.stored(), {expected(4, 500'000, 22), expected(901, 200'000), expected(902, 65'000),
+                            expected(915, 87'000)});
+    EXPECT_EQ(w.base().zar1Of(1), 148'000);
+    EXPECT_EQ(w.laterRows(), (std::vector<AccrualRow>{RecordedRow(915, 1'000'000, 4, RowOrigin::StandingDebt),
+                                                      RecordedRow(915, 826'000, 4, RowOrigin::EnteredDebt)}));
+
+    w.rec.rows[0] = RecordedRow(915, 1'000'000, 3, RowOrigin::StandingDebt);
+    w.rec.rows[1] = RecordedRow(915, 826'000, 3, RowOrigin::EnteredDebt);
+    w.attr().kvProizv = 2;
+    ASSERT_EQ(w.calc(), 4);
+    EXPECT_EQ(w.base().zar1Of(1), 148'000);
+    double carried = 0;
+    for (const AccrualRow& r : w.laterRows()) carried += r.sum;
+    EXPECT_EQ(carried, 2'739'000);
+
+    w.rec.rows = {};
+    w.attr().kvProizv = 0;
+    w.rec.postDopl[0].kod = 810;
+    ASSERT_EQ(w.calc(), 4);
+    ExpectRows(w.stored(), {expected(4, 500'000, 22), expected(810, 235'000), expected(901, 200'000),
+                            expected(902, 65'000)});
+    EXPECT_EQ(w.base().zar1Of(1), 0);
+}
+
+// Alimony to minor children may take up to 70 % of the pay after tax
+// (229-FZ art. 99 p. 3, Labour Code art. 138); any other writ at most half
+// with it. A salary of 23,000.00 less its tax of 2,990.00 leaves 20,010.00:
+// alimony of a third, 6,670.00, and of a quarter, 5,002.50 (fixed sums), ask
+// 11,672.50, within 70 % = 14,007.00, and take it whole (half, 10,005.00,
+// cut them before). A writ of a fixed 1,000.00 (kind 3) finds the half,
+// 10,005.00, taken by the alimony: it takes nothing and 1,000.00 stays owed
+// on it. 20,010.00 - 11,672.50 = 8,337.50 is left to pay.
+TEST(EngineSettlement, AlimonyToMinorChildrenTakesUpToSeventyPercent)
+{
+    EngineWorld w;
+    w.salaried(2'300'000);
+    w.addKinds({912});
+    for (const auto& [place, sum] : {std::pair{0, 667'000.0}, std::pair{1, 500'250.0}}) {
+        auto& alimony = w.rec.ispol.writs[std::size_t(place)];
+        alimony.vid = 1;
+        alimony.sum = sum;
+    }
+    w.rec.ispol.writs[2].vid = 3;
+    w.rec.ispol.writs[2].sum = 100'000;
+    ASSERT_EQ(w.calc(), 4);
+    ExpectRows(w.stored(), {expected(4, 2'300'000, 22), expected(902, 299'000), expected(911, 667'000),
+                            expected(911, 500'250)});
+    EXPECT_EQ(w.base().zar1Of(1), 833'750);
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(912, 100'000, 4, RowOrigin::WritArrears, 2)});
+}
+
+// The employer's own deduction with writs: all the deductions under the
+// law's limits at most half of the pay after tax (Labour Code art. 138),
+// the postal fee none of them. A salary of 50,000.00 less its tax of
+// 6,500.00 leaves 43,500.00. A writ of a fixed 17,400.00 (40 %) takes it
+// whole, its fee 1 % = 174.00 after it; damage of 10,000.00 entered for the
+// month may take the fifth, 8,700.00, but the half less the writ's,
+// 21,750.00 - 17,400.00 = 4,350.00, is less: it takes 4,350.00 (4,176.00
+// had the fee counted among what the writ took), and 10,000.00 - 4,350.00 =
+// 5,650.00 is the debt for April. 43,500.00 - 17,400.00 - 174.00 -
+// 4,350.00 = 21,576.00 is left to pay.
+TEST(EngineSettlement, TheEmployersOwnDeductionsWithTheWritsTakeAtMostHalf)
+{
+    EngineWorld w;
+    w.salaried();
+    w.addKinds({912});
+    w.employersOwn({907});
+    auto& writ = w.rec.ispol.writs[0];
+    writ.vid = 3;
+    writ.sum = 1'740'000;
+    writ.tabPsbor = 3;
+    w.rec.rows[0] = row(907, 1'000'000, 3);
+    w.attr().kvProizv = 1;
+    ASSERT_EQ(w.calc(), 5);
+    ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, kSalaryTax), expected(907, 435'000),
+                            expected(912, 1'740'000), expected(914, 17'400)});
+    EXPECT_EQ(w.base().zar1Of(1), 2'157'600);
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(915, 565'000, 4, RowOrigin::EnteredDebt)});
+}
+
+// The union dues, the employee's own instruction, come after the writs and
+// the employer's own deductions and take what they leave, their own 100.00
+// counted back. A salary of 10,000.00, its tax 1,300.00, the dues 1 % =
+// 100.00; an advance of 6,000.00 (the final payment of 4,000.00 holds the
+// tax whole) leaves 2,700.00. Alimony of 25 % of 8,700.00 takes 2,175.00,
+// damage of 450.00 (the employer's, within the fifth, 1,740.00) takes it
+// whole, and the dues the 2,700.00 - 2,175.00 - 450.00 = 75.00 left; the
+// other 25.00 the next months' dues take. Nothing is left to pay.
+TEST(EngineSettlement, TheUnionDuesTakeWhatTheWritsAndTheEmployersDeductionsLeave)
+{
+    EngineWorld w;
+    w.salaried(1'000'000);
+    w.unionDues();
+    w.employersOwn({907});
+    w.base().avOf(1) = 600'000;
+    auto& writ = w.rec.ispol.writs[0];
+    writ.vid = 1;
+    writ.priznUd = 1;
+    writ.sum = 2'500;
+    w.rec.rows[0] = row(907, 45'000, 3);
+    w.attr().kvProizv = 1;
+    ASSERT_EQ(w.calc(), 6);
+    ExpectRows(w.stored(), {expected(4, 1'000'000, 22), expected(901, 600'000), expected(902, 130'000),
+                            expected(907, 45'000), expected(911, 217'500), expected(919, 7'500)});
+    EXPECT_EQ(w.base().zar1Of(1), 0);
+    EXPECT_TRUE(w.laterRows().empty());
 }
 
 // A transfer to the bank sends what there is: what it could not send is no
@@ -2074,9 +2255,10 @@ TEST(EngineInputs, ServiceYearsScaleAndWritEndDate)
     EXPECT_DOUBLE_EQ(WritDeduction(w, 2'000'000, 0, 0, 2026, 3), 600'000.0 * 15 / 31);
     w.dataEnd = date(28, 2, 2026);
     EXPECT_DOUBLE_EQ(WritDeduction(w, 2'000'000, 0, 0, 2026, 3), 0);
-    // A fixed sum, of any kind, is at most half of the pay after tax.
+    // A fixed sum is at most its claim's cap of the pay after tax of
+    // 8,000.00: alimony 70 % = 5,600.00, any other writ half, 4,000.00.
     w.dataEnd = 0;
-    EXPECT_DOUBLE_EQ(WritDeduction(w, 1'000'000, 200'000, 0, 2026, 3), 400'000);
+    EXPECT_DOUBLE_EQ(WritDeduction(w, 1'000'000, 200'000, 0, 2026, 3), 560'000);
     EXPECT_DOUBLE_EQ(WritDeduction(w, 0, 0, 0, 2026, 3), 0);
     w.vid = 3;
     EXPECT_DOUBLE_EQ(WritDeduction(w, 1'000'000, 200'000, 0, 2026, 3), 400'000);
@@ -2087,9 +2269,11 @@ TEST(EngineInputs, ServiceYearsScaleAndWritEndDate)
     EXPECT_DOUBLE_EQ(WritDeduction(w, 1'000'000, 200'000, 900'000, 2026, 3), 0);
     w.vid = 1;
     w.priznUd = 1;
-    w.sum = 7000; // 70 %: at most half of the net
+    w.sum = 7000; // 70 % of alimony: all of it, 5,600.00 of the net of 8,000.00
     w.dataEnd = 0;
-    EXPECT_DOUBLE_EQ(WritDeduction(w, 1'000'000, 200'000, 0, 2026, 3), 400'000);
+    EXPECT_DOUBLE_EQ(WritDeduction(w, 1'000'000, 200'000, 0, 2026, 3), 560'000);
+    w.sum = 8000; // 80 %: at most 70 % of the net
+    EXPECT_DOUBLE_EQ(WritDeduction(w, 1'000'000, 200'000, 0, 2026, 3), 560'000);
 
     EXPECT_EQ(SickLeavePartCode(0, 0, MonthKey(2026, 2).value(), MonthKey(2026, 3).value(), true), 110);
     EXPECT_EQ(SickLeavePartCode(10, 0, MonthKey(2026, 3).value(), MonthKey(2026, 3).value(), true), 116);

@@ -28,6 +28,7 @@ const Case kCases[] = {
     {Claim::Alimony, 576'375, 1'152'750, 576'375},
     {Claim::Writ, 1'087'500, 2'175'000, 1'087'500},
     {Claim::PostalFee, 10'875, 99'999, 10'875},
+    {Claim::EmployersDeduction, 79'340, 79'340, 79'340},
     {Claim::Deduction, 4'000'000, 4'000'000, 4'000'000},
     {Claim::Loan, 3'000'000, 3'000'001, 3'000'000},
     {Claim::FixedTransfer, 150'000, 9'999'999'900, 150'000},
@@ -43,6 +44,7 @@ const Case kCases[] = {
     {Claim::Alimony, 1'152'750, 576'375, 576'375},
     {Claim::Writ, 1'087'500, 1'000'000.5, 1'000'000},
     {Claim::PostalFee, 10'875, 10'000, 10'000},
+    {Claim::EmployersDeduction, 1'000'000, 79'340, 79'340},
     {Claim::Deduction, 4'000'000, 3'262'500, 3'262'500},
     {Claim::Loan, 3'000'000, 2'350'000, 2'350'000},
     {Claim::FixedTransfer, 9'999'999'900, 1'350'000, 1'350'000},
@@ -67,28 +69,36 @@ TEST(Settlement, EachClaimTakesAtMostItsRoomCutByItsOwnRule)
 }
 
 // The table lists every claim once, in the order of the law's priority,
-// with the base its cap is taken from, how its asks share it, how what it
-// takes is cut and where what it cannot take goes.
+// with the base its cap is taken from and the caps (percents of the pay
+// after tax: alimony 70, the other writs with it 50, the employer's own
+// deductions 20 and with the writs 50; Labour Code art. 138, 229-FZ art.
+// 99), how its asks share it, how what it takes is cut and where what it
+// cannot take goes. The postal fees follow every writ and their rest is the
+// employee's debt; the union dues, the employee's own instruction, follow
+// the writs and the employer's own deductions.
 TEST(Settlement, TheClaimsTableSaysWhereEachRestGoes)
 {
     using B = ClaimBase;
     using S = ClaimShare;
+    constexpr ClaimCut Kop = ClaimCut::Kopecks;
     const struct {
         Claim claim;
         ClaimBase base;
         ClaimShare share;
         ClaimCut cut;
         RestGoes rest;
+        int ownCap, jointCap;
     } want[] = {
-        {Claim::IncomeTax, B::FinalPayment, S::InOrder, ClaimCut::WholeRoubles, RestGoes::NextMonthsTax},
-        {Claim::SecondTax, B::LeftToPay, S::InOrder, ClaimCut::Kopecks, RestGoes::NextMonthsTax},
-        {Claim::Alimony, B::PayAfterTax, S::InProportion, ClaimCut::Kopecks, RestGoes::OwedOnWrit},
-        {Claim::Writ, B::PayAfterTax, S::InProportion, ClaimCut::Kopecks, RestGoes::OwedOnWrit},
-        {Claim::PostalFee, B::LeftToPay, S::InOrder, ClaimCut::Kopecks, RestGoes::Nothing},
-        {Claim::Deduction, B::LeftToPay, S::InOrder, ClaimCut::Kopecks, RestGoes::CarriedDebt},
-        {Claim::Loan, B::LeftToPay, S::InOrder, ClaimCut::Kopecks, RestGoes::LoanDebt},
-        {Claim::FixedTransfer, B::LeftToPay, S::InOrder, ClaimCut::Kopecks, RestGoes::Nothing},
-        {Claim::Commission, B::OwnRow, S::InOrder, ClaimCut::Kopecks, RestGoes::Nothing},
+        {Claim::IncomeTax, B::FinalPayment, S::InOrder, ClaimCut::WholeRoubles, RestGoes::NextMonthsTax, 0, 0},
+        {Claim::Alimony, B::PayAfterTax, S::InProportion, Kop, RestGoes::OwedOnWrit, 70, 70},
+        {Claim::Writ, B::PayAfterTax, S::InProportion, Kop, RestGoes::OwedOnWrit, 50, 50},
+        {Claim::PostalFee, B::LeftToPay, S::InOrder, Kop, RestGoes::CarriedDebt, 0, 0},
+        {Claim::EmployersDeduction, B::PayAfterTax, S::InOrder, Kop, RestGoes::CarriedDebt, 20, 50},
+        {Claim::SecondTax, B::LeftToPay, S::InOrder, Kop, RestGoes::NextMonthsTax, 0, 0},
+        {Claim::Deduction, B::LeftToPay, S::InOrder, Kop, RestGoes::CarriedDebt, 0, 0},
+        {Claim::Loan, B::LeftToPay, S::InOrder, Kop, RestGoes::LoanDebt, 0, 0},
+        {Claim::FixedTransfer, B::LeftToPay, S::InOrder, Kop, RestGoes::Nothing, 0, 0},
+        {Claim::Commission, B::OwnRow, S::InOrder, Kop, RestGoes::Nothing, 0, 0},
     };
     ASSERT_EQ(ClaimRules().size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
@@ -98,6 +108,8 @@ TEST(Settlement, TheClaimsTableSaysWhereEachRestGoes)
         EXPECT_EQ(ClaimRules()[i].share, want[i].share);
         EXPECT_EQ(ClaimRules()[i].cut, want[i].cut);
         EXPECT_EQ(ClaimRules()[i].rest, want[i].rest);
+        EXPECT_EQ(ClaimRules()[i].ownCap, want[i].ownCap);
+        EXPECT_EQ(ClaimRules()[i].jointCap, want[i].jointCap);
         EXPECT_EQ(RuleOf(want[i].claim).claim, want[i].claim);
         if (i > 0) {
             EXPECT_GT(ClaimRules()[i].priority, ClaimRules()[i - 1].priority);
@@ -110,26 +122,58 @@ TEST(Settlement, TheClaimsTableSaysWhereEachRestGoes)
 // 11,527.50, less the 5,763.75 the alimony took, 5,763.75, or what is left
 // to pay when less (1,000.00); a deduction what is left to pay; a commission
 // its own row; never below zero.
+// Alimony on a pay after tax of 20,000.00: 70 % = 14,000.00, not the half.
+// The employer's own deduction on 3,967.00: 20 % = 793.40 of the 2,167.00
+// left; on 20,000.00 after writs that took 8,000.00: the fifth, 4,000.00,
+// and the half less the writs', 10,000.00 - 8,000.00 = 2,000.00, the
+// smaller; after writs that took 10,000.00 or more, nothing.
 TEST(Settlement, EachClaimsRoomIsTakenFromItsOwnBase)
 {
     EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::IncomeTax), {.finalPayment = 600'000, .leftToPay = 1}), 300'000);
     EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::IncomeTax), {.finalPayment = -100'000}), 0);
-    const ClaimMoney writs{.payAfterTax = 2'305'500, .writsTaken = 576'375, .leftToPay = 1'729'125};
+    const ClaimMoney writs{.payAfterTax = 2'305'500, .limitedTaken = 576'375, .leftToPay = 1'729'125};
     EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Writ), writs), 576'375);
     EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Alimony), {.payAfterTax = 2'305'500, .leftToPay = 100'000}), 100'000);
-    EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Writ), {.payAfterTax = 2'305'500, .writsTaken = 1'200'000,
+    EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Writ), {.payAfterTax = 2'305'500, .limitedTaken = 1'200'000,
                                                      .leftToPay = 100'000}),
                      0);
     EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Deduction), {.finalPayment = 9, .leftToPay = 4'350'000}), 4'350'000);
     EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Commission), {.leftToPay = 9, .ownRow = 1'000'000}), 1'000'000);
     EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Loan), {.leftToPay = -500}), 0);
+
+    EXPECT_DOUBLE_EQ(ClaimRoom(RuleOf(Claim::Alimony), {.payAfterTax = 2'000'000, .leftToPay = 2'000'000}),
+                     1'400'000);
+    EXPECT_DOUBLE_EQ(ClaimCap(Claim::Alimony, 2'000'000), 1'400'000);
+    EXPECT_DOUBLE_EQ(ClaimCap(Claim::Writ, 2'000'000), 1'000'000);
+    EXPECT_DOUBLE_EQ(ClaimCap(Claim::EmployersDeduction, 396'700), 79'340);
+    EXPECT_DOUBLE_EQ(ClaimCap(Claim::Deduction, 396'700), 0);
+    EXPECT_DOUBLE_EQ(ClaimCap(Claim::Alimony, -100), 0);
+    const ClaimRule& own = RuleOf(Claim::EmployersDeduction);
+    EXPECT_DOUBLE_EQ(ClaimRoom(own, {.payAfterTax = 396'700, .leftToPay = 216'700}), 79'340);
+    EXPECT_DOUBLE_EQ(ClaimRoom(own, {.payAfterTax = 2'000'000, .leftToPay = 2'000'000}), 400'000);
+    EXPECT_DOUBLE_EQ(ClaimRoom(own, {.payAfterTax = 2'000'000, .limitedTaken = 800'000, .leftToPay = 1'200'000}),
+                     200'000);
+    EXPECT_DOUBLE_EQ(ClaimRoom(own, {.payAfterTax = 2'000'000, .limitedTaken = 1'166'667, .leftToPay = 833'333}),
+                     0);
 }
 
 // What each ask takes and leaves. In order: 30,000.00 and 20,000.00 of a
 // room of 43,500.00 take 30,000.00 and 13,500.00, leaving 0.00 and 6,500.00.
 // In proportion: 15,000.00 and 5,000.00 of 10,875.00 take 8,156.25 and
-// 2,718.75 (three quarters and a quarter); 1.00 and 2.00 of 2.00 take 0.66
-// and 1.33, each cut down to the kopeck. The tax of 4,030.00 with a room of
+// 2,718.75 (three quarters and a quarter); 15,000.00 and 5,000.00 of
+// 13,500.00 take 13,500 x 15,000 / 20,000 = 10,125.00 and 13,500 x 5,000 /
+// 20,000 = 3,375.00. The shares add up to the room to the kopeck, the
+// kopecks cut off going to the largest remainders: 1.00 and 2.00 of 2.00
+// are 0.666... and 1.333..., cut to 0.66 and 1.33 (1.99); the kopeck left
+// goes to the first (remainder 0.67 of a kopeck against 0.33): 0.67 + 1.33.
+// 8,000.00 and 6,000.00 of 10,000.00 are 5,714.2857... and 4,285.7142...,
+// cut to 5,714.28 + 4,285.71 = 9,999.99, and the kopeck goes to the first:
+// 5,714.29 + 4,285.71 = 10,000.00. Three asks of 1.00 of 2.00 are 0.666...
+// each: 0.66 x 3 = 1.98, and the two kopecks left go to the first two (equal
+// remainders, the earlier first): 0.67 + 0.67 + 0.66. A room of 10.005
+// kopecks shares 10 kopecks. Two alimony writs of 1/3 and 1/4 of a pay
+// after tax of 20,000.00, 6,666.67 + 5,000.00 = 11,666.67, fit the 70 % of
+// 14,000.00 and take all they ask. The tax of 4,030.00 with a room of
 // 3,000.00 takes 3,000.00 and leaves 1,030.00; a tax returned (-500.00)
 // stays, leaves nothing and takes no room. All of it when the asks fit.
 TEST(Settlement, TheAsksOfAClaimTakeInOrderOrInProportion)
@@ -144,7 +188,13 @@ TEST(Settlement, TheAsksOfAClaimTakeInOrderOrInProportion)
     };
     expect(Claim::Loan, {3'000'000, 2'000'000}, 4'350'000, {{3'000'000, 0}, {1'350'000, 650'000}});
     expect(Claim::Writ, {1'500'000, 500'000}, 1'087'500, {{815'625, 684'375}, {271'875, 228'125}});
-    expect(Claim::Alimony, {100, 200}, 200, {{66, 34}, {133, 67}});
+    expect(Claim::Writ, {1'500'000, 500'000}, 1'350'000, {{1'012'500, 487'500}, {337'500, 162'500}});
+    expect(Claim::Alimony, {100, 200}, 200, {{67, 33}, {133, 67}});
+    expect(Claim::Writ, {800'000, 600'000}, 1'000'000, {{571'429, 228'571}, {428'571, 171'429}});
+    expect(Claim::Alimony, {800'000, 600'000}, 1'000'000, {{571'429, 228'571}, {428'571, 171'429}});
+    expect(Claim::Writ, {100, 100, 100}, 200, {{67, 33}, {67, 33}, {66, 34}});
+    expect(Claim::Writ, {100, 100, 100}, 10.005, {{4, 96}, {3, 97}, {3, 97}});
+    expect(Claim::Alimony, {666'667, 500'000}, ClaimCap(Claim::Alimony, 2'000'000), {{666'667, 0}, {500'000, 0}});
     expect(Claim::IncomeTax, {-50'000, 403'000}, 300'000, {{-50'000, 0}, {300'000, 103'000}});
     expect(Claim::Writ, {300'000, 100'000}, 1'087'500, {{300'000, 0}, {100'000, 0}});
     expect(Claim::Deduction, {}, 100, {});
@@ -209,7 +259,9 @@ TEST(Settlement, ARowsRecordNamesItsOriginAndPlace)
 // The claim a row makes on the pay among those that give way to what is
 // left to pay, by its origin: a loan's and a transfer's rows whatever their
 // code (a loan under the pension contribution's 923 too), an entered or a
-// standing row by what its code records; a code that does not reduce the pay
+// standing row by what its code records, a deduction the employer's own
+// where its pay kind says so (damage 907, a debt carried 915), never a
+// transfer, a loan or what is no claim; a code that does not reduce the pay
 // (information 866, the employer's contribution 990, 938) makes none; a
 // writ, the tax, the advance, the month's own rows and the standing
 // deductions' rest recorded for the next month make none.
@@ -219,39 +271,49 @@ TEST(Settlement, ARowsClaimIsAskedOfItsOrigin)
     const struct {
         RowOrigin origin;
         int code;
+        bool employersOwn;
         std::optional<Claim> claim;
     } cases[] = {
-        {RowOrigin::Entered, 911, Claim::Deduction},
-        {RowOrigin::Entered, 915, Claim::Deduction},
-        {RowOrigin::Entered, 903, Claim::FixedTransfer},
-        {RowOrigin::Entered, 906, Claim::FixedTransfer},
-        {RowOrigin::Entered, 901, none},
-        {RowOrigin::Entered, 904, none},
-        {RowOrigin::Entered, 902, none},
-        {RowOrigin::Entered, 922, none},
-        {RowOrigin::Entered, 923, none},
-        {RowOrigin::Entered, 4, none},
-        {RowOrigin::Entered, 866, none},
-        {RowOrigin::Entered, 938, none},
-        {RowOrigin::Permanent, 810, Claim::Deduction},
-        {RowOrigin::Permanent, 53, none},
-        {RowOrigin::Loan, 810, Claim::Loan},
-        {RowOrigin::Loan, 923, Claim::Loan},
-        {RowOrigin::Loan, 904, Claim::Loan},
-        {RowOrigin::Loan, 990, none},
-        {RowOrigin::Transfer, 903, Claim::FixedTransfer},
-        {RowOrigin::Transfer, 810, Claim::FixedTransfer},
-        {RowOrigin::Writ, 911, none},
-        {RowOrigin::Tax, 902, none},
-        {RowOrigin::Advance, 901, none},
-        {RowOrigin::Computed, 905, none},
-        {RowOrigin::StandingDebt, 915, none},
-        {RowOrigin::EnteredDebt, 915, none},
-        {RowOrigin::None, 911, none},
+        {RowOrigin::Entered, 911, false, Claim::Deduction},
+        {RowOrigin::Entered, 915, false, Claim::Deduction},
+        {RowOrigin::Entered, 915, true, Claim::EmployersDeduction},
+        {RowOrigin::Entered, 907, true, Claim::EmployersDeduction},
+        {RowOrigin::Permanent, 907, true, Claim::EmployersDeduction},
+        {RowOrigin::Entered, 903, false, Claim::FixedTransfer},
+        {RowOrigin::Entered, 903, true, Claim::FixedTransfer},
+        {RowOrigin::Entered, 906, false, Claim::FixedTransfer},
+        {RowOrigin::Entered, 901, false, none},
+        {RowOrigin::Entered, 901, true, none},
+        {RowOrigin::Entered, 904, false, none},
+        {RowOrigin::Entered, 902, false, none},
+        {RowOrigin::Entered, 922, false, none},
+        {RowOrigin::Entered, 923, false, none},
+        {RowOrigin::Entered, 4, false, none},
+        {RowOrigin::Entered, 4, true, none},
+        {RowOrigin::Entered, 866, false, none},
+        {RowOrigin::Entered, 938, false, none},
+        {RowOrigin::Permanent, 810, false, Claim::Deduction},
+        {RowOrigin::Permanent, 53, false, none},
+        {RowOrigin::Loan, 810, false, Claim::Loan},
+        {RowOrigin::Loan, 810, true, Claim::Loan},
+        {RowOrigin::Loan, 923, false, Claim::Loan},
+        {RowOrigin::Loan, 904, false, Claim::Loan},
+        {RowOrigin::Loan, 990, false, none},
+        {RowOrigin::Transfer, 903, false, Claim::FixedTransfer},
+        {RowOrigin::Transfer, 810, true, Claim::FixedTransfer},
+        {RowOrigin::Writ, 911, false, none},
+        {RowOrigin::Tax, 902, false, none},
+        {RowOrigin::Advance, 901, false, none},
+        {RowOrigin::Computed, 905, false, none},
+        {RowOrigin::Computed, 907, true, none},
+        {RowOrigin::StandingDebt, 915, true, none},
+        {RowOrigin::EnteredDebt, 915, false, none},
+        {RowOrigin::None, 911, false, none},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "origin " << int(c.origin) << " code " << c.code);
-        EXPECT_EQ(ClaimOf(c.origin, c.code), c.claim);
+        SCOPED_TRACE(testing::Message() << "origin " << int(c.origin) << " code " << c.code << " own "
+                                        << c.employersOwn);
+        EXPECT_EQ(ClaimOf(c.origin, c.code, c.employersOwn), c.claim);
     }
 }
 
