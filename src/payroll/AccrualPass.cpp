@@ -602,7 +602,8 @@ int PostalFeeAsks(CalcPass& p, ClaimAsks& a)
 int StoreFeesTaken(CalcPass& p, const ClaimAsks& asks, const std::vector<ClaimTaken>& taken)
 {
     for (std::size_t k = 0; k < asks.rows.size(); ++k) {
-        p.standingLeft += taken[k].left;
+        if (taken[k].left > 0)
+            p.standingLeft[kCodePostalFee] += taken[k].left;
         if (const int r = DirectRow(p, kCodePostalFee, taken[k].took, p.month, p.rows[asks.rows[k]].hrRest); r < 0)
             return r;
     }

@@ -54,9 +54,10 @@ struct CalcPass {
     CalcOptions options{}; // what the caller asked for
     bool vacationWindow = false; // the bases may reach up to two months ahead
     int fundFilter = 0; // the bases take 1 only kinds of fund 1, 2 only other funds, else all
-    // What the standing deductions asked and the pay could not take (kopecks),
-    // by the code of the claim (RestClaimCode): the employee's debt, which the
-    // store records as a row of the next month for each claim.
+    // What the standing deductions and the writs' postal fees asked and the
+    // pay could not take (kopecks), by the code of the claim (RestClaimCode;
+    // a fee by its own code): the employee's debt, which the store records as
+    // a row of the next month for each claim.
     std::map<int, double> standingLeft{};
     // What each writ of a fixed sum (by its place) asked and could not take
     // (kopecks): owed on it, which the store records as a row of the next month.
