@@ -97,17 +97,22 @@ void SelectEmployeesForCalculation(const CalcThreadParams& filter, const Payroll
         const int slot = base.list[std::size_t(i)].slot;
         if (!base.EmployeeInGroup(slot, filter.shop, filter.brigade, filter.profession))
             continue;
-        const EmployeeAttributes& a = base.attributesOf(slot);
-        // One dismissed before the month is computed for his bonus lines, or
-        // for an advance paid him in the month: the run books it and carries
-        // what his accruals do not cover as his debt.
-        if (a.priznUv == kDismissedWithBonusOnly && base.prem.count(slot) == 0 && base.avOf(slot) == 0) {
+        if (LeftOutOfTheRun(base, slot)) {
             if (skipped)
                 skipped->push_back(i);
             continue;
         }
         list.push_back(i);
     }
+}
+
+bool LeftOutOfTheRun(const CInfoBase& base, int slot)
+{
+    // One dismissed before the month is computed for his bonus lines, or for
+    // an advance paid him in the month: the run books it and carries what his
+    // accruals do not cover as his debt.
+    return base.attributesOf(slot).priznUv == kDismissedWithBonusOnly && base.prem.count(slot) == 0 &&
+           base.avOf(slot) == 0;
 }
 
 namespace {

@@ -77,11 +77,17 @@ struct CalcThreadParams : platform::TaskThreadParams {
     std::function<void(int index)> afterEmployee;
 };
 
+// Whether the run leaves the employee of the slot out: dismissed before the
+// month (status 4) with neither a bonus line nor an advance in it. Nothing of
+// his month is withheld or paid, so none of his rows is the month's money.
+bool LeftOutOfTheRun(const infobase::CInfoBase& base, int slot);
+
 // The employee-list indexes to compute, in list order: the employee of the
 // personnel number when one is given (nobody when it is not in the list or
 // negative); nobody for a non-zero reserved selector; otherwise every employee
 // whose shop, brigade and profession equal the non-zero keys, those of
-// dismissal status 4 only when they have bonus lines this month; those left
+// dismissal status 4 only when they have bonus lines or an advance this month
+// (LeftOutOfTheRun); those left
 // out so go into `skipped` when given.
 void SelectEmployeesForCalculation(const CalcThreadParams& filter, const PayrollDoc& doc, std::vector<int>& list,
                                    std::vector<int>* skipped = nullptr);

@@ -2,6 +2,7 @@
 
 #include "infobase/InfoBaseDb.h"
 #include "infobase/PayKindCodes.h"
+#include "payroll/CalcThread.h"
 #include "payroll/Contributions.h"
 #include "payroll/PayKinds.h"
 #include "payroll/Settlement.h"
@@ -231,7 +232,9 @@ bool ForEachEmployeeLedger(PayrollDoc& doc, const LedgerFilter& filter, const Le
     for (const infobase::EmployeeListEntry& entry : list) {
         if (stop.stop_requested())
             return false;
-        if (!Takes(filter, base, entry))
+        // One the run leaves out has no money of the month: what was entered
+        // for him (a debt carried from before) is never withheld.
+        if (!Takes(filter, base, entry) || LeftOutOfTheRun(base, entry.slot))
             continue;
         infobase::LoadEmployee(base, entry.slot);
         const LedgerEmployee employee = EmployeeOf(base, entry);

@@ -1463,7 +1463,7 @@ TEST(EngineSettlement, AWritsPostalFeeIsTakenOnWhatTheWritTook)
         ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(901, 3'000'000), expected(902, kSalaryTax),
                                 expected(912, 1'012'500), expected(913, 337'500)});
         EXPECT_EQ(w.base().zar1Of(1), 0);
-        EXPECT_EQ(w.laterRows(), (std::vector<AccrualRow>{RecordedRow(915, 10'125, 4, RowOrigin::StandingDebt),
+        EXPECT_EQ(w.laterRows(), (std::vector<AccrualRow>{DebtOf(914, 10'125, 4, RowOrigin::StandingDebt),
                                                           RecordedRow(912, 487'500, 4, RowOrigin::WritArrears, 0),
                                                           RecordedRow(913, 162'500, 4, RowOrigin::WritArrears, 1)}));
 
@@ -1487,7 +1487,7 @@ TEST(EngineSettlement, AWritsPostalFeeIsTakenOnWhatTheWritTook)
         ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(901, 2'165'000), expected(902, kSalaryTax),
                                 expected(912, 2'175'000), expected(914, 10'000)});
         EXPECT_EQ(w.base().zar1Of(1), 0);
-        EXPECT_EQ(w.laterRows(), (std::vector<AccrualRow>{RecordedRow(915, 11'750, 4, RowOrigin::StandingDebt),
+        EXPECT_EQ(w.laterRows(), (std::vector<AccrualRow>{DebtOf(914, 11'750, 4, RowOrigin::StandingDebt),
                                                           RecordedRow(912, 825'000, 4, RowOrigin::WritArrears)}));
     }
     {
@@ -1538,7 +1538,7 @@ TEST(EngineSettlement, TheEmployersOwnDeductionsTakeAtMostAFifthOfThePayAfterTax
     ExpectRows(w.stored(), {expected(4, 500'000, 22), expected(901, 200'000), expected(902, 65'000),
                             expected(907, 87'000)});
     EXPECT_EQ(w.base().zar1Of(1), 148'000);
-    const AccrualRow april = RecordedRow(915, 913'000, 4, RowOrigin::StandingDebt);
+    const AccrualRow april = DebtOf(907, 913'000, 4, RowOrigin::StandingDebt);
     EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{april});
 
     w.rec.rows[0] = RecordedRow(915, 913'000, 3, RowOrigin::StandingDebt);
@@ -1547,7 +1547,7 @@ TEST(EngineSettlement, TheEmployersOwnDeductionsTakeAtMostAFifthOfThePayAfterTax
     ExpectRows(w.stored(), {expected(4, 500'000, 22), expected(901, 200'000), expected(902, 65'000),
                             expected(915, 87'000)});
     EXPECT_EQ(w.base().zar1Of(1), 148'000);
-    EXPECT_EQ(w.laterRows(), (std::vector<AccrualRow>{RecordedRow(915, 1'000'000, 4, RowOrigin::StandingDebt),
+    EXPECT_EQ(w.laterRows(), (std::vector<AccrualRow>{DebtOf(907, 1'000'000, 4, RowOrigin::StandingDebt),
                                                       RecordedRow(915, 826'000, 4, RowOrigin::EnteredDebt)}));
 
     w.rec.rows[0] = RecordedRow(915, 1'000'000, 3, RowOrigin::StandingDebt);
@@ -1621,7 +1621,7 @@ TEST(EngineSettlement, TheEmployersOwnDeductionsWithTheWritsTakeAtMostHalf)
     ExpectRows(w.stored(), {expected(4, kSalary, 22), expected(902, kSalaryTax), expected(907, 435'000),
                             expected(912, 1'740'000), expected(914, 17'400)});
     EXPECT_EQ(w.base().zar1Of(1), 2'157'600);
-    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{RecordedRow(915, 565'000, 4, RowOrigin::EnteredDebt)});
+    EXPECT_EQ(w.laterRows(), std::vector<AccrualRow>{DebtOf(907, 565'000, 4, RowOrigin::EnteredDebt)});
 }
 
 // The union dues, the employee's own instruction, come after the writs and
