@@ -79,9 +79,8 @@ TEST_F(UiTabelRead, EachOutcomeReachesTheViewAsItsMessage)
     // A number not in the list is refused by the strip before the run.
     const quint32 last = doc->LastPersonnelNumber;
     Type(IdPersonnelNumberField, QStringLiteral("8000"));
-    EXPECT_EQ(RunMessage(),
-              QStringLiteral("В поле \"Табельный номер (по умолчанию все работники)\" указан номер, которого нет в "
-                             "справочнике \"Список сотрудников\": 8000"));
+    EXPECT_EQ(RunMessage(), QStringLiteral("В поле \"Табельный номер (по умолчанию все работники)\" указан номер, которого нет в "
+                                            "справочнике \"Список сотрудников\": 8000"));
     EXPECT_EQ(doc->LastPersonnelNumber, last);
     Type(IdPersonnelNumberField, QString());
 

@@ -145,8 +145,7 @@ TEST_F(UiOneCBestLedger, ThePostingFileKeepsItsCodePageWhicheverButtonIsPressed)
         // 1С, "ШПЗ" in BEST.
         const ib::PayKind* salary = kalvor::PayKindOf(*doc, 4);
         ASSERT_NE(salary, nullptr);
-        EXPECT_TRUE(
-            printed.contains(program == kProgramBest ? Ansi(QStringLiteral("ШПЗ")) : Ansi(salary->name.left(5))));
+        EXPECT_TRUE(printed.contains(program == kProgramBest ? Ansi(QStringLiteral("ШПЗ")) : Ansi(salary->name.left(5))));
     }
 }
 

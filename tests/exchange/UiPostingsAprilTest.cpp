@@ -239,7 +239,8 @@ OneCFile ReadOneC(const QByteArray& file)
         else if (line.accounts.value(2).startsWith(" 69.")) {
             read.contributions[line.text] += kopecks;
             read.contributionsFromPay += line.accounts.value(0) == " 70" ? 1 : 0;
-        } else if (line.accounts.value(0) == " 70")
+        }
+        else if (line.accounts.value(0) == " 70")
             read.deductions[line.text] += kopecks;
         else
             read.shares[line.text] += kopecks;
@@ -397,15 +398,15 @@ TEST_F(UiPostingsApril, BestPostsTheMonthsRowsOfTheEmployeesSelected)
         if (number != 0) {
             EXPECT_LT(posted(Ansi(QStringLiteral("ШПЗ"))), Sum(StoredRows(0), Accrual)); // hers alone, not the firm's
             // To the kopeck: the social insurance's 130.50 too.
-            ExpectByHand(
-                {{"pay", posted(Ansi(QStringLiteral("ШПЗ"))), kBystrova.pay},
-                 {"tax", posted(KindText(kalvor::kCodeIncomeTax, 20)), kBystrova.tax},
-                 {"pension", posted(Ansi(QStringLiteral("Пенсионный фонд РФ"))), kBystrova.pension},
-                 {"social", posted(Ansi(QStringLiteral("Фонд социального страхования")).left(20)), kBystrova.social},
-                 {"territorial", posted(Ansi(QStringLiteral("Территориальный фонд ОМС")).left(20)),
-                  kBystrova.territorialMedical},
-                 {"accidents", posted(Ansi(QStringLiteral("Страхование от несчастных")).left(20)),
-                  kBystrova.accidents}});
+            ExpectByHand({{"pay", posted(Ansi(QStringLiteral("ШПЗ"))), kBystrova.pay},
+                          {"tax", posted(KindText(kalvor::kCodeIncomeTax, 20)), kBystrova.tax},
+                          {"pension", posted(Ansi(QStringLiteral("Пенсионный фонд РФ"))), kBystrova.pension},
+                          {"social", posted(Ansi(QStringLiteral("Фонд социального страхования")).left(20)),
+                           kBystrova.social},
+                          {"territorial", posted(Ansi(QStringLiteral("Территориальный фонд ОМС")).left(20)),
+                           kBystrova.territorialMedical},
+                          {"accidents", posted(Ansi(QStringLiteral("Страхование от несчастных")).left(20)),
+                           kBystrova.accidents}});
         }
     }
 }

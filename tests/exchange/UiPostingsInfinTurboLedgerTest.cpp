@@ -198,9 +198,9 @@ TEST_P(UiInfinTurboLedger, InfinFileHoldsTheMonthsMoneyAccountByAccount)
         recorder.boxes.clear();
         ASSERT_NO_FATAL_FAILURE(Export(2, number));
         ASSERT_EQ(recorder.boxes.size(), 1u);
-        EXPECT_TRUE(recorder.boxes[0].text.startsWith(
-            QStringLiteral("Выгрузка за %1 месяц завершена!")
-                .arg(GetParam() == 4 ? QStringLiteral("Апрель") : QStringLiteral("Июнь"))))
+        EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Выгрузка за %1 месяц завершена!")
+                                                          .arg(GetParam() == 4 ? QStringLiteral("Апрель")
+                                                                               : QStringLiteral("Июнь"))))
             << recorder.boxes[0].text.toStdString();
         const InfinBalance file = ReadInfinBalance(WrittenFile(folder + QStringLiteral("infin.txt")));
         EXPECT_GT(file.lines, 3);
