@@ -5,8 +5,7 @@
 // command opens the view on the "Табель" panel and Esc goes back there.
 #include "DemoFirm.h"
 #include "TimeSheetFile.h"
-#include "shell/UiTestSupport.h"
-#include "support/DemoDocument.h"
+#include "support/DemoTaskView.h"
 
 #include "entries/ui/CTabelReadView.h"
 #include "infobase/InfoBaseDb.h"
@@ -20,7 +19,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -30,8 +28,10 @@ namespace ib = kalvor::infobase;
 
 namespace {
 
-class UiTabelRead : public ::testing::Test {
+class UiTabelRead : public kalvor::testsupport::DemoTaskViewTest<CTabelReadView> {
 protected:
+    // The demo's folder with the firm's time-sheet file beside its base,
+    // opened without the reference files.
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -41,36 +41,16 @@ protected:
         doc = std::make_unique<CKalvorDoc>();
         ASSERT_NO_FATAL_FAILURE(
             kalvor::testsupport::OpenDemoBase(*doc, folder, kalvor::testsupport::DemoRefFiles::None));
-        view = std::make_unique<CTabelReadView>(doc.get());
-        view->resize(900, 500);
-        view->OnInitialUpdate();
-        ASSERT_TRUE(ShowActive(view.get()));
-    }
-    void TearDown() override
-    {
-        view.reset();
-        ib::CloseBase(doc->infoBase);
+        ASSERT_NO_FATAL_FAILURE(ShowView(QSize(900, 500)));
     }
 
-    void Type(int id, const QString& text)
-    {
-        auto* field = view->controlAs<QLineEdit>(id);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
-    }
-    bool WaitForEnd()
-    {
-        return WaitFor([&] { return !view->Running() && view->control(IdStartButton)->isEnabled(); }, 60000);
-    }
     // Enter in the file-name field, then the end of the run.
     bool Run()
     {
         QWidget* field = view->control(IdTabelFileField);
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Return);
-        return WaitForEnd();
+        return WaitForRunEnd();
     }
     // The one message of a run, or "" when there was none.
     QString RunMessage()
@@ -86,12 +66,6 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-
-    QTemporaryDir dir;
-    QString folder;
-    std::unique_ptr<CKalvorDoc> doc;
-    std::unique_ptr<CTabelReadView> view;
-    MessageRecorder recorder;
 };
 
 } // namespace
@@ -137,7 +111,7 @@ TEST_F(UiTabelRead, MarksInTheHelpStartTheReadingAtOnce)
     const int first = doc->infoBase.list[0].tabN(), third = doc->infoBase.list[2].tabN();
     view->control(IdPersonnelNumberField)->setFocus();
     view->TakeHelpValues({QString::number(first), QString::number(third)});
-    ASSERT_TRUE(WaitForEnd());
+    ASSERT_TRUE(WaitForRunEnd());
     EXPECT_TRUE(recorder.boxes.empty());
     EXPECT_EQ(view->SelectedOnly(), 0);
     int marked = 0;

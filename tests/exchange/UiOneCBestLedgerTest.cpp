@@ -6,29 +6,23 @@
 // stored rows added up here. Beside it: the posting file's bytes are those
 // of its code page whichever button the print dialog that follows is left
 // with.
-#include "shell/UiTestSupport.h"
-#include "support/DemoDocument.h"
+#include "PostingsExportViewTest.h"
+#include "support/FileBytes.h"
 
 #include "exchange/Postings1C.h"
 #include "exchange/PostingsExport.h"
-#include "exchange/ui/CEFuncProvodExportView.h"
 #include "infobase/InfoBaseDb.h"
 #include "payroll/MonthChange.h"
 #include "payroll/PayKinds.h"
 #include "platform/CodePage.h"
-#include "platform/DocumentOpener.h"
-#include "shell/ui/CKalvorDoc.h"
 #include "support/CodePages.h"
-#include "support/DecliningPrompt.h"
 #include "support/MonthRun.h"
 #include "support/PostingFileReaders.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -37,7 +31,6 @@
 namespace ib = kalvor::infobase;
 
 using kalvor::testsupport::Ansi;
-using kalvor::testsupport::DecliningPrompt;
 using kalvor::testsupport::TrialAccount;
 
 namespace {
@@ -60,24 +53,13 @@ struct AcceptingPrompt : kalvor::print::PrintCommandPrompt {
     QStringList offered;
 };
 
-class UiOneCBestLedger : public ::testing::Test {
+class UiOneCBestLedger : public kalvor::testsupport::PostingsExportViewTest<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        kalvor::platform::DocumentOpener::SetCommand(QStringLiteral("true"));
-        folder = dir.path() + QLatin1Char('/');
-        doc = std::make_unique<CKalvorDoc>();
-        ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::OpenDemoDocument(*doc, folder));
-        for (const char* name : {"plan_1c.txt", "pereh_1c.txt"})
-            ASSERT_TRUE(
-                QFile::copy(QStringLiteral(KALVOR_DATA_DIR "/") + QLatin1String(name), folder + QLatin1String(name)));
+        ASSERT_NO_FATAL_FAILURE(PostingsExportViewTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(CopyOneCFiles());
         ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::ComputeAndStoreMonth(*doc));
-    }
-    void TearDown() override
-    {
-        view.reset();
-        ib::CloseBase(doc->infoBase);
     }
     // May and June after April: each month changed to the next, opened again
     // and computed.
@@ -92,23 +74,16 @@ protected:
             ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::ComputeAndStoreMonth(*doc));
         }
     }
-    // Types the program into the export view, presses Enter there and waits
-    // for the run; the work file it wrote.
-    QByteArray Export(int program, kalvor::print::PrintCommandPrompt& prompt)
+    // Types the program into a new export view whose print dialog is
+    // `printPrompt`, presses Enter there and waits for the run; the work file
+    // it wrote.
+    QByteArray Export(int program, kalvor::print::PrintCommandPrompt& printPrompt)
     {
-        view = std::make_unique<CEFuncProvodExportView>(doc.get());
-        view->SetPrintPrompt(&prompt);
-        view->resize(760, 600);
-        view->OnInitialUpdate();
-        EXPECT_TRUE(ShowActive(view.get()));
-        auto* field = view->controlAs<QLineEdit>(CEFuncProvodExportView::IdProgramField);
-        TypeText(field, QString::number(program));
-        QTest::keyClick(field, Qt::Key_Return);
-        EXPECT_TRUE(WaitFor([&] { return !view->Running() && view->control(IdStartButton)->isEnabled(); }, 60'000));
-        Settle();
+        ShowExportView(printPrompt);
+        TypeText(view->controlAs<QLineEdit>(CEFuncProvodExportView::IdProgramField), QString::number(program));
+        ExportWithEnter();
         EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('|').toStdString();
-        QFile work(doc->TypWorkFile());
-        return work.open(QIODevice::ReadOnly) ? work.readAll() : QByteArray("<missing>");
+        return kalvor::testsupport::WrittenFile(doc->TypWorkFile());
     }
     void ExpectMonthOf1C(const QByteArray& file, const QByteArray& lastDay)
     {
@@ -132,21 +107,14 @@ protected:
         kalvor::testsupport::ExpectMonthInTrialBalance(balance, kalvor::testsupport::ComputedMonthFigures(*doc),
                                                        kDemoFunds, kalvor::testsupport::BestAccountKey);
     }
-
-    QTemporaryDir dir;
-    QString folder;
-    std::unique_ptr<CKalvorDoc> doc;
-    std::unique_ptr<CEFuncProvodExportView> view;
-    DecliningPrompt declining;
-    MessageRecorder recorder;
 };
 
 // April: 104's damage (907) credits 73.2; every row once (the tax on 68.1
 // once, the contributions from the costs, never from 70).
 TEST_F(UiOneCBestLedger, AprilOneCAndBestAreTheMonthsLedger)
 {
-    ExpectMonthOf1C(Export(kProgram1C, declining), "30.04.11");
-    ExpectMonthOfBest(Export(kProgramBest, declining), "20110430");
+    ExpectMonthOf1C(Export(kProgram1C, prompt), "30.04.11");
+    ExpectMonthOfBest(Export(kProgramBest, prompt), "20110430");
 }
 
 // June, with the debts carried from May (915) and a writ's arrears: the
@@ -157,8 +125,8 @@ TEST_F(UiOneCBestLedger, JuneWithCarriedDebtsOneCAndBestAreTheMonthsLedger)
     ASSERT_NO_FATAL_FAILURE(ComputeMayAndJune());
     const auto june = kalvor::testsupport::ComputedMonthFigures(*doc);
     EXPECT_GT(june.toPay, 0);
-    ExpectMonthOf1C(Export(kProgram1C, declining), "30.06.11");
-    ExpectMonthOfBest(Export(kProgramBest, declining), "20110630");
+    ExpectMonthOf1C(Export(kProgram1C, prompt), "30.06.11");
+    ExpectMonthOfBest(Export(kProgramBest, prompt), "20110630");
 }
 
 // The print dialog after the export prints a copy: OK there (which prints it
@@ -168,7 +136,7 @@ TEST_F(UiOneCBestLedger, ThePostingFileKeepsItsCodePageWhicheverButtonIsPressed)
 {
     for (const int program : {kProgram1C, kProgramBest}) {
         SCOPED_TRACE(program);
-        const QByteArray cancelled = Export(program, declining);
+        const QByteArray cancelled = Export(program, prompt);
         AcceptingPrompt accepting;
         const QByteArray printed = Export(program, accepting);
         EXPECT_EQ(accepting.offered.size(), 1);

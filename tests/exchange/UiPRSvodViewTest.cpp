@@ -4,8 +4,7 @@
 // calculation "Печать" by shop and pay kind writes the report and offers the
 // print command, and the output file gets the piece-workers' sums; leaving a
 // running view joins its worker; the merge view reports a missing file.
-#include "shell/UiTestSupport.h"
-#include "support/DemoDocument.h"
+#include "support/DemoTaskView.h"
 #include "support/FileList.h"
 #include "support/ScreenText.h"
 
@@ -13,10 +12,7 @@
 #include "exchange/OutputFile.h"
 #include "exchange/ui/CEFuncAmaPRSvodView.h"
 #include "exchange/ui/CEFuncPRSvodView.h"
-#include "infobase/InfoBaseDb.h"
-#include "payroll/CalcThread.h"
 #include "platform/CodePage.h"
-#include "platform/DocumentOpener.h"
 #include "shell/ui/CKalvorDoc.h"
 #include "support/DecliningPrompt.h"
 
@@ -25,15 +21,11 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
 
-#include <memory>
-
 #ifdef KALVOR_DATA_DIR
 
-namespace ib = kalvor::infobase;
 using namespace kalvor::exchange;
 using kalvor::platform::TaskContext;
 using kalvor::platform::TaskOutcome;
@@ -70,43 +62,21 @@ protected:
     QString ChooseTotalsFile() override { return chosenFile; }
 };
 
-class UiPRSvodView : public ::testing::Test {
+class UiPRSvodView : public kalvor::testsupport::DemoTaskViewTest<RecordingSummaryView> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        kalvor::platform::DocumentOpener::SetCommand(QStringLiteral("true"));
-        folder = dir.path() + QLatin1Char('/');
-        doc = std::make_unique<CKalvorDoc>();
-        ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::OpenDemoDocument(*doc, folder));
-        view = std::make_unique<RecordingSummaryView>(doc.get());
-        view->resize(760, 820);
-        view->OnInitialUpdate();
-        ASSERT_TRUE(ShowActive(view.get()));
-    }
-    void TearDown() override
-    {
-        view.reset();
-        ib::CloseBase(doc->infoBase);
+        ASSERT_NO_FATAL_FAILURE(DemoTaskViewTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ShowView(QSize(760, 820)));
     }
 
     QLineEdit* Field(int id) const { return view->controlAs<QLineEdit>(id); }
     void Click(int id) { QTest::mouseClick(view->controlAs<QPushButton>(id), Qt::LeftButton); }
-    bool Idle()
-    {
-        return WaitFor([&] { return !view->Running() && view->control(IdStartButton)->isEnabled(); }, 60'000);
-    }
     std::vector<int> Order() const
     {
         const auto order = view->LevelOrder();
         return std::vector<int>(order.begin(), order.end());
     }
-
-    QTemporaryDir dir;
-    QString folder;
-    std::unique_ptr<CKalvorDoc> doc;
-    std::unique_ptr<RecordingSummaryView> view;
-    MessageRecorder recorder;
 };
 
 TEST_F(UiPRSvodView, ArrowButtonsMoveTheFocusedRowAndTheWorkerGetsTheOrder)
@@ -142,7 +112,7 @@ TEST_F(UiPRSvodView, ArrowButtonsMoveTheFocusedRowAndTheWorkerGetsTheOrder)
     Field(CEFuncPRSvodView::IdMonthYearField)->setText("11");
     Field(IdBrigadeField)->setText("2");
     QTest::keyClick(Field(IdBrigadeField), Qt::Key_Return);
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(WaitForRunEnd());
     ASSERT_EQ(view->starts.size(), 1u);
     const PRSvodParams& params = view->starts[0];
     EXPECT_EQ(std::vector<int>(params.block.order.begin(), params.block.order.end()), Order());
@@ -157,7 +127,7 @@ TEST_F(UiPRSvodView, ArrowButtonsMoveTheFocusedRowAndTheWorkerGetsTheOrder)
     EXPECT_EQ(view->starts.size(), 1u);
     view->chosenFile = folder + QStringLiteral("april.itg");
     Click(IdSecondStartButton);
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(WaitForRunEnd());
     ASSERT_EQ(view->starts.size(), 2u);
     EXPECT_EQ(view->starts[1].block.outputPath, view->chosenFile);
 }
@@ -174,18 +144,13 @@ TEST_F(UiPRSvodView, ScreenshotOfTheForm)
 
 TEST_F(UiPRSvodView, DemoAprilReportByShopAndPayKind)
 {
-    kalvor::platform::TaskThread calc;
-    kalvor::CalcThreadParams calcParams;
-    calcParams.document = doc.get();
-    ASSERT_TRUE(calc.start(calcParams, &kalvor::CalculationThreadProc));
-    ASSERT_TRUE(WaitFor([&] { return !calc.isRunning(); }, 60'000));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::CalculateOnTheWorker(*doc));
 
     view->runReal = true;
     Field(IdShopField)->setText("*");
     Field(CEFuncPRSvodView::IdPayKindField)->setText("*");
     Click(IdStartButton);
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(WaitForRunEnd());
     EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('|').toStdString();
     EXPECT_EQ(view->prompt.offered, QStringList{kalvor::exchange::SummaryReportPath(*doc)});
     QFile report(kalvor::exchange::SummaryReportPath(*doc));
@@ -225,7 +190,7 @@ TEST_F(UiPRSvodView, WrongFormAndMarkedPayKinds)
                            : id == IdShopField                          ? QString::number(unknownShop)
                                                                         : QStringLiteral("12x"));
         Click(IdStartButton);
-        ASSERT_TRUE(Idle());
+        ASSERT_TRUE(WaitForRunEnd());
         EXPECT_EQ(recorder.Texts(), QStringList{said});
         EXPECT_TRUE(view->starts.empty());
         EXPECT_TRUE(Field(id)->hasFocus());
@@ -236,7 +201,7 @@ TEST_F(UiPRSvodView, WrongFormAndMarkedPayKinds)
     Field(CEFuncPRSvodView::IdFirstMonth)->setText("1");
     Field(CEFuncPRSvodView::IdFirstYear)->setText("11");
     Click(IdStartButton);
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(WaitForRunEnd());
     EXPECT_EQ(recorder.Texts(), QStringList{QStringLiteral("Вы ошиблись при заполнении формы")});
     Field(CEFuncPRSvodView::IdFirstMonth)->clear();
     Field(CEFuncPRSvodView::IdFirstYear)->clear();
@@ -247,14 +212,14 @@ TEST_F(UiPRSvodView, WrongFormAndMarkedPayKinds)
     Field(CEFuncPRSvodView::IdPayKindField)->setFocus();
     view->m_focusedId = CEFuncPRSvodView::IdPayKindField;
     view->TakeHelpValues({QStringLiteral("1"), QStringLiteral("902")});
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(WaitForRunEnd());
     ASSERT_EQ(view->starts.size(), 2u);
     EXPECT_EQ(view->starts[1].markedPayKindsOnly, 1);
     int marked = 0;
     for (const auto& kind : doc->infoBase.payKinds()) marked += kind.mark() ? 1 : 0;
     EXPECT_EQ(marked, 2);
     Click(IdStartButton);
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(WaitForRunEnd());
     EXPECT_EQ(view->starts[2].markedPayKindsOnly, 0);
 }
 
@@ -272,12 +237,7 @@ TEST_F(UiPRSvodView, LeavingTheViewStopsAndJoinsItsWorker)
 
 TEST_F(UiPRSvodView, DemoPieceWorkersGetOutputFileSlots)
 {
-    kalvor::platform::TaskThread calc;
-    kalvor::CalcThreadParams calcParams;
-    calcParams.document = doc.get();
-    ASSERT_TRUE(calc.start(calcParams, &kalvor::CalculationThreadProc));
-    ASSERT_TRUE(WaitFor([&] { return !calc.isRunning(); }, 60'000));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::CalculateOnTheWorker(*doc));
     ASSERT_TRUE(WriteOutputTemplate(folder));
     const QString path = folder + QStringLiteral("april.dbf");
     OutputFileOutcome outcome;
@@ -306,7 +266,7 @@ TEST_F(UiPRSvodView, MergeViewPrintsTwoTotalsFilesAsOne)
     Field(IdShopField)->setText("*");
     view->chosenFile = folder + QStringLiteral("one.itg");
     Click(IdSecondStartButton);
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(WaitForRunEnd());
     ASSERT_TRUE(QFile::exists(view->chosenFile));
     ASSERT_TRUE(QFile::copy(view->chosenFile, folder + QStringLiteral("two.itg")));
     view.reset();

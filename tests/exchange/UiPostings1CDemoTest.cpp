@@ -5,19 +5,14 @@
 // kind: the accruals, the contributions from the costs, the tax withheld
 // from the pay, the deductions) and offers a copy of them to the print
 // command.
-#include "shell/UiTestSupport.h"
-#include "support/DemoDocument.h"
+#include "PostingsExportViewTest.h"
+#include "support/FileBytes.h"
 
 #include "exchange/Postings1C.h"
 #include "exchange/PostingsExport.h"
-#include "exchange/ui/CEFuncProvodExportView.h"
 #include "infobase/InfoBaseDb.h"
-#include "payroll/CalcThread.h"
 #include "platform/CodePage.h"
 #include "platform/Db.h"
-#include "platform/DocumentOpener.h"
-#include "shell/ui/CKalvorDoc.h"
-#include "support/DecliningPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -27,69 +22,17 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <memory>
 #include <vector>
 
 #ifdef KALVOR_DATA_DIR
 
 namespace ib = kalvor::infobase;
 
-using kalvor::testsupport::DecliningPrompt;
+using kalvor::testsupport::WrittenFile;
 
 namespace {
 
-class UiPostings1CDemo : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        kalvor::platform::DocumentOpener::SetCommand(QStringLiteral("true"));
-        folder = dir.path() + QLatin1Char('/');
-        doc = std::make_unique<CKalvorDoc>();
-        ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::OpenDemoDocument(*doc, folder));
-    }
-    void TearDown() override
-    {
-        view.reset();
-        ib::CloseBase(doc->infoBase);
-    }
-    void CalculateApril()
-    {
-        kalvor::platform::TaskThread calc;
-        kalvor::CalcThreadParams params;
-        params.document = doc.get();
-        ASSERT_TRUE(calc.start(params, &kalvor::CalculationThreadProc));
-        ASSERT_TRUE(WaitFor([&] { return !calc.isRunning(); }, 60'000));
-        Settle();
-    }
-    void OpenView()
-    {
-        view = std::make_unique<CEFuncProvodExportView>(doc.get());
-        view->SetPrintPrompt(&prompt);
-        view->resize(760, 600);
-        view->OnInitialUpdate();
-        ASSERT_TRUE(ShowActive(view.get()));
-    }
-    // Enter in the program field starts the export; waits for its end.
-    void ExportWithEnter()
-    {
-        QTest::keyClick(view->controlAs<QLineEdit>(CEFuncProvodExportView::IdProgramField), Qt::Key_Return);
-        ASSERT_TRUE(WaitFor([&] { return !view->Running() && view->control(IdStartButton)->isEnabled(); }, 60'000));
-        Settle();
-    }
-    QByteArray WorkFile() const
-    {
-        QFile work(doc->TypWorkFile());
-        return work.open(QIODevice::ReadOnly) ? work.readAll() : QByteArray("<missing>");
-    }
-
-    QTemporaryDir dir;
-    QString folder;
-    std::unique_ptr<CKalvorDoc> doc;
-    std::unique_ptr<CEFuncProvodExportView> view;
-    DecliningPrompt prompt;
-    MessageRecorder recorder;
-};
+using UiPostings1CDemo = kalvor::testsupport::PostingsExportViewTest<>;
 
 // The amount field of a posting line.
 double AmountOf(const QByteArray& line)
@@ -185,26 +128,24 @@ TEST(Postings1CDemoMonths, EachMonthOfTheFirstQuarterPostsItsStoredRows)
 
 TEST_F(UiPostings1CDemo, AprilPostingsForOneC)
 {
-    CalculateApril();
-    OpenView();
+    ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::CalculateOnTheWorker(*doc));
+    ShowExportView();
     TypeText(view->controlAs<QLineEdit>(CEFuncProvodExportView::IdProgramField), QStringLiteral("1"));
 
     // No chart of accounts in the working folder yet.
     ExportWithEnter();
     EXPECT_EQ(view->Program(), 1);
     EXPECT_EQ(recorder.Texts(), QStringList{QStringLiteral("Не найден файл plan_1c.txt")});
-    EXPECT_EQ(WorkFile(), QByteArray());
+    EXPECT_EQ(WrittenFile(doc->TypWorkFile()), QByteArray());
     EXPECT_TRUE(prompt.offered.isEmpty());
 
-    for (const char* name : {"plan_1c.txt", "pereh_1c.txt"})
-        ASSERT_TRUE(
-            QFile::copy(QStringLiteral(KALVOR_DATA_DIR "/") + QLatin1String(name), folder + QLatin1String(name)));
+    ASSERT_NO_FATAL_FAILURE(CopyOneCFiles());
     recorder.boxes.clear();
     ExportWithEnter();
     EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('|').toStdString();
     const QString copy = kalvor::exchange::PostingsPrintCopy(*doc);
     EXPECT_EQ(prompt.offered, QStringList{copy});
-    const QByteArray postings = WorkFile();
+    const QByteArray postings = WrittenFile(doc->TypWorkFile());
     QFile offered(copy);
     ASSERT_TRUE(offered.open(QIODevice::ReadOnly));
     EXPECT_EQ(offered.readAll(), postings);

@@ -7,36 +7,27 @@
 // writes, said on the screen; the build's working folder holding the files
 // the 1C export reads.
 #include "DemoFirm.h"
-#include "shell/UiTestSupport.h"
-#include "support/DemoDocument.h"
+#include "PostingsExportViewTest.h"
+#include "support/FileBytes.h"
 
 #include "exchange/PostingsExport.h"
 #include "exchange/PostingsTurbo.h"
-#include "exchange/ui/CEFuncProvodExportView.h"
 #include "infobase/EmployeeRecord.h"
 #include "infobase/InfoBaseDb.h"
 #include "infobase/MonthResultSaver.h"
 #include "infobase/PayKindCodes.h"
-#include "payroll/CalcThread.h"
 #include "payroll/PayKinds.h"
 #include "platform/CodePage.h"
-#include "platform/DocumentOpener.h"
-#include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/TaskView.h"
 #include "support/CodePages.h"
-#include "support/DecliningPrompt.h"
 #include "support/TrialBalance.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <map>
-#include <memory>
 #include <set>
 
 #ifdef KALVOR_DATA_DIR
@@ -44,7 +35,7 @@
 namespace ib = kalvor::infobase;
 
 using kalvor::testsupport::Ansi;
-using kalvor::testsupport::DecliningPrompt;
+using kalvor::testsupport::WrittenFile;
 
 namespace {
 
@@ -105,33 +96,15 @@ double Sum(const std::map<int, double>& byCode, bool (*take)(int))
 }
 bool Accrual(int code) { return code < 700 && code != 600; }
 
-class UiPostingsApril : public ::testing::Test {
+class UiPostingsApril : public kalvor::testsupport::PostingsExportViewTest<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        kalvor::platform::DocumentOpener::SetCommand(QStringLiteral("true"));
-        folder = dir.path() + QLatin1Char('/');
-        doc = std::make_unique<CKalvorDoc>();
-        ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::OpenDemoDocument(*doc, folder));
-        kalvor::platform::TaskThread calc;
-        kalvor::CalcThreadParams params;
-        params.document = doc.get();
-        ASSERT_TRUE(calc.start(params, &kalvor::CalculationThreadProc));
-        ASSERT_TRUE(WaitFor([&] { return !calc.isRunning(); }, 60'000));
-        Settle();
+        ASSERT_NO_FATAL_FAILURE(PostingsExportViewTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::CalculateOnTheWorker(*doc));
         ASSERT_NO_FATAL_FAILURE(KeepMayDebt());
         ReadStored();
-        view = std::make_unique<CEFuncProvodExportView>(doc.get());
-        view->SetPrintPrompt(&prompt);
-        view->resize(760, 600);
-        view->OnInitialUpdate();
-        ASSERT_TRUE(ShowActive(view.get()));
-    }
-    void TearDown() override
-    {
-        view.reset();
-        ib::CloseBase(doc->infoBase);
+        ASSERT_NO_FATAL_FAILURE(ShowExportView());
     }
     // 104's debt of 7,833.00 for May in his first row of later months, as a
     // run records a standing deduction's rest that his pay did not cover.
@@ -187,40 +160,6 @@ protected:
         }
         return byCode;
     }
-    void Type(int id, const QString& text)
-    {
-        auto* field = view->controlAs<QLineEdit>(id);
-        field->setFocus();
-        field->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(field, Qt::Key_Delete);
-        else
-            TypeText(field, text);
-    }
-    // Types the personnel number and the program, presses Enter in the
-    // program field and waits for the run.
-    void Export(int program, int personnelNumber = 0)
-    {
-        Type(IdPersonnelNumberField, personnelNumber != 0 ? QString::number(personnelNumber) : QString());
-        Type(CEFuncProvodExportView::IdProgramField, program != 0 ? QString::number(program) : QString());
-        QTest::keyClick(view->controlAs<QLineEdit>(CEFuncProvodExportView::IdProgramField), Qt::Key_Return);
-        ASSERT_TRUE(WaitFor([&] { return !view->Running() && view->control(IdStartButton)->isEnabled(); }, 60'000));
-        Settle();
-    }
-    QByteArray Read(const QString& path) const
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    // The chart of accounts and the transition tables of the build's working
-    // folder copied into the test's.
-    void CopyOneCFiles()
-    {
-        for (const char* name : {"plan_1c.txt", "pereh_1c.txt"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(KALVOR_DATA_DIR "/") + QLatin1String(name),
-                                    folder + QLatin1String(name)))
-                << name;
-    }
     QString MonthLine() const { return view->controlAs<QLabel>(IdComputedPeriod)->text(); }
     QByteArray KindText(int code, int length) const
     {
@@ -228,12 +167,6 @@ protected:
         return kind != nullptr ? Ansi(kind->name).left(length).trimmed() : QByteArray();
     }
 
-    QTemporaryDir dir;
-    QString folder;
-    std::unique_ptr<CKalvorDoc> doc;
-    std::unique_ptr<CEFuncProvodExportView> view;
-    DecliningPrompt prompt;
-    MessageRecorder recorder;
     std::map<int, StoredEmployee> stored;
 };
 
@@ -343,7 +276,7 @@ TEST_F(UiPostingsApril, OneCPostsEachEmployeesOwnTaxesOnceAndTheMonthsRowsAlone)
         ASSERT_NO_FATAL_FAILURE(Export(1, number));
         EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('|').toStdString();
         EXPECT_EQ(MonthLine(), QStringLiteral("Проводки за Апрель 2011 г. (отчетный месяц)"));
-        const OneCFile file = ReadOneC(Read(doc->TypWorkFile()));
+        const OneCFile file = ReadOneC(WrittenFile(doc->TypWorkFile()));
         const std::map<int, double> rows = StoredRows(number);
         const auto rowsOf = [&](int code) { return rows.count(code) != 0 ? rows.at(code) : 0.0; };
         const int n = file.lines;
@@ -420,7 +353,7 @@ TEST_F(UiPostingsApril, BestPostsTheMonthsRowsOfTheEmployeesSelected)
         recorder.boxes.clear();
         ASSERT_NO_FATAL_FAILURE(Export(0, number));
         EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('|').toStdString();
-        const BestFile file = ReadBest(Read(doc->TypWorkFile()));
+        const BestFile file = ReadBest(WrittenFile(doc->TypWorkFile()));
         const std::map<int, double> rows = StoredRows(number);
         // The lines whose text begins so.
         const auto posted = [&](const QByteArray& text) {
@@ -540,7 +473,7 @@ TEST_F(UiPostingsApril, InfinPostsTheReportPeriodsMonthEachContributionUnderItsL
         ASSERT_NO_FATAL_FAILURE(Export(2, number));
         ASSERT_EQ(recorder.boxes.size(), 1u);
         EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Выгрузка за Апрель месяц завершена!")));
-        const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
+        const InfinFile file = ReadInfin(WrittenFile(folder + QStringLiteral("infin.txt")));
         const std::map<int, double> rows = StoredRows(number);
         const auto rowsOf = [&](int code) { return rows.count(code) != 0 ? rows.at(code) : 0.0; };
         const auto posted = [&](const char* key) {
@@ -642,7 +575,7 @@ TEST_F(UiPostingsApril, InfinNamesTheCodeItCannotPlaceAndEachEmployeesSums)
                   sums.join(QStringLiteral(", ")) +
                   QStringLiteral(".\nФайл infin.txt записан без этих сумм и в программу ИНФИН не передан."));
     // The other contributions stand under their lines as before.
-    const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
+    const InfinFile file = ReadInfin(WrittenFile(folder + QStringLiteral("infin.txt")));
     const std::map<int, double> rows = StoredRows(0);
     const auto rowsOf = [&](int code) { return rows.count(code) != 0 ? rows.at(code) : 0.0; };
     const std::pair<const char*, double> lines[] = {
@@ -672,7 +605,8 @@ TEST_F(UiPostingsApril, TurboPostsTheMonthsAccrualsAndDeductionsOfTheEmployeesSe
         // its second: the pay credits 70, the deductions debit it, the
         // contributions go from a cost account to 69.
         double accruals = 0, deductions = 0, contributions = 0;
-        QList<QByteArray> journal = Read(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur"))).split('\n');
+        QList<QByteArray> journal =
+            WrittenFile(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur"))).split('\n');
         journal.removeFirst(); // the date
         for (const QByteArray& line : journal) {
             if (line.trimmed().isEmpty())
@@ -751,25 +685,25 @@ TEST_F(UiPostingsApril, EveryProgramTakesTheBrigadeAndTheProfessionTyped)
             recorder.boxes.clear();
             ASSERT_NO_FATAL_FAILURE(Export(program));
             if (program == 0) {
-                const BestFile file = ReadBest(Read(doc->TypWorkFile()));
+                const BestFile file = ReadBest(WrittenFile(doc->TypWorkFile()));
                 double posted = 0;
                 for (const auto& [text, amount] : file.byText)
                     posted += text.startsWith(Ansi(QStringLiteral("ШПЗ"))) ? amount : 0;
                 EXPECT_DOUBLE_EQ(posted, pay);
             } else if (program == 1) {
-                const OneCFile file = ReadOneC(Read(doc->TypWorkFile()));
+                const OneCFile file = ReadOneC(WrittenFile(doc->TypWorkFile()));
                 double posted = 0;
                 for (const auto& [text, amount] : file.pay) posted += amount;
                 ExpectKopecks(posted, pay, 0, "1C pay");
             } else if (program == 2) {
-                const InfinFile file = ReadInfin(Read(folder + QStringLiteral("infin.txt")));
+                const InfinFile file = ReadInfin(WrittenFile(folder + QStringLiteral("infin.txt")));
                 // Withheld from 70 to the tax's account of the books, 68.1.
                 ExpectKopecks(file.byAccounts.count("7000;6801") != 0 ? file.byAccounts.at("7000;6801") : 0.0, tax, 0,
                               "ИНФИН tax");
             } else {
                 double accruals = 0;
                 QList<QByteArray> journal =
-                    Read(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur"))).split('\n');
+                    WrittenFile(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur"))).split('\n');
                 journal.removeFirst(); // the date
                 for (const QByteArray& line : journal) {
                     if (line.trimmed().isEmpty() || line.mid(18, 8) != "      70")
@@ -793,7 +727,7 @@ TEST_F(UiPostingsApril, TheBuildsWorkingFolderHoldsWhatTheOneCExportReads)
     ASSERT_NO_FATAL_FAILURE(CopyOneCFiles());
     ASSERT_NO_FATAL_FAILURE(Export(1));
     EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('|').toStdString();
-    EXPECT_TRUE(Read(doc->TypWorkFile()).startsWith("\"30.04.11\",\"30.04.11\",\"zp\" \r\n"));
+    EXPECT_TRUE(WrittenFile(doc->TypWorkFile()).startsWith("\"30.04.11\",\"30.04.11\",\"zp\" \r\n"));
 }
 
 } // namespace

@@ -8,36 +8,28 @@
 // employees' pay to be paid), each cost account debited with its accruals and
 // the contributions charged on them.
 #include "DemoFirm.h"
-#include "shell/UiTestSupport.h"
-#include "support/DemoDocument.h"
+#include "PostingsExportViewTest.h"
+#include "support/FileBytes.h"
 #include "support/TrialBalance.h"
 
 #include "exchange/PostingsTurbo.h"
-#include "exchange/ui/CEFuncProvodExportView.h"
-#include "infobase/InfoBaseDb.h"
 #include "payroll/CalcThread.h"
 #include "payroll/MonthChange.h"
-#include "platform/DocumentOpener.h"
-#include "shell/ui/CKalvorDoc.h"
-#include "support/DecliningPrompt.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <cmath>
-#include <memory>
 
 #ifdef KALVOR_DATA_DIR
 
 namespace ib = kalvor::infobase;
 
-using kalvor::testsupport::DecliningPrompt;
 using kalvor::testsupport::MonthFigures;
 using kalvor::testsupport::TrialAccount;
 using kalvor::testsupport::TrialBalance;
+using kalvor::testsupport::WrittenFile;
 
 namespace {
 
@@ -118,15 +110,12 @@ InfinBalance ReadInfinBalance(const QByteArray& file)
 
 // ------------------------------------------------------------------ fixture
 
-class UiInfinTurboLedger : public ::testing::TestWithParam<int> {
+class UiInfinTurboLedger
+    : public kalvor::testsupport::PostingsExportViewTest<CEFuncProvodExportView, ::testing::TestWithParam<int>> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        kalvor::platform::DocumentOpener::SetCommand(QStringLiteral("true"));
-        folder = dir.path() + QLatin1Char('/');
-        doc = std::make_unique<CKalvorDoc>();
-        ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::OpenDemoDocument(*doc, folder));
+        ASSERT_NO_FATAL_FAILURE(PostingsExportViewTest::SetUp());
         // April, then month by month to the month of the case.
         for (int month = 4;; ++month) {
             const kalvor::CalcInPlaceRun run = kalvor::CalcWholeMonthInPlace(*doc);
@@ -137,41 +126,7 @@ protected:
             ASSERT_EQ(kalvor::MoveEmployeesToNextMonth(kalvor::MonthKey(2011, month + 1).value(), {}, *doc), 1);
         }
         ASSERT_EQ(doc->infoBase.config.reportingKey(), kalvor::MonthKey(2011, GetParam()));
-        view = std::make_unique<CEFuncProvodExportView>(doc.get());
-        view->SetPrintPrompt(&prompt);
-        view->resize(760, 600);
-        view->OnInitialUpdate();
-        ASSERT_TRUE(ShowActive(view.get()));
-    }
-    void TearDown() override
-    {
-        view.reset();
-        ib::CloseBase(doc->infoBase);
-    }
-    void Type(int id, const QString& text)
-    {
-        auto* field = view->controlAs<QLineEdit>(id);
-        field->setFocus();
-        field->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(field, Qt::Key_Delete);
-        else
-            TypeText(field, text);
-    }
-    // Types the personnel number and the program, presses Enter in the
-    // program field and waits for the run.
-    void Export(int program, int personnelNumber = 0)
-    {
-        Type(IdPersonnelNumberField, personnelNumber != 0 ? QString::number(personnelNumber) : QString());
-        Type(CEFuncProvodExportView::IdProgramField, QString::number(program));
-        QTest::keyClick(view->controlAs<QLineEdit>(CEFuncProvodExportView::IdProgramField), Qt::Key_Return);
-        ASSERT_TRUE(WaitFor([&] { return !view->Running() && view->control(IdStartButton)->isEnabled(); }, 60'000));
-        Settle();
-    }
-    QByteArray Read(const QString& path) const
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        ASSERT_NO_FATAL_FAILURE(ShowExportView());
     }
     MonthFigures Figures(int personnelNumber)
     {
@@ -205,13 +160,6 @@ protected:
         EXPECT_EQ(balance.OfAccount(69).credit, 1'539'00);
         EXPECT_EQ(balance.Of(26, 1).debit, 6'039'00);
     }
-
-    QTemporaryDir dir;
-    QString folder;
-    std::unique_ptr<CKalvorDoc> doc;
-    std::unique_ptr<CEFuncProvodExportView> view;
-    DecliningPrompt prompt;
-    MessageRecorder recorder;
 };
 
 // ------------------------------------------------------------------ Турбо-бухгалтер
@@ -224,7 +172,7 @@ TEST_P(UiInfinTurboLedger, TurboJournalHoldsTheMonthsMoneyAccountByAccount)
     for (const int number : {0, 104}) {
         SCOPED_TRACE(number);
         ASSERT_NO_FATAL_FAILURE(Export(3, number));
-        const QByteArray file = Read(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur")));
+        const QByteArray file = WrittenFile(kalvor::exchange::TurboFilePath(*doc, QStringLiteral("jur")));
         const TurboBalance journal = ReadTurboJournal(file);
         // The last day of the month computed, whatever the day of the export.
         EXPECT_EQ(journal.date, GetParam() == 4 ? QByteArray("30.04.11") : QByteArray("30.06.11"));
@@ -254,7 +202,7 @@ TEST_P(UiInfinTurboLedger, InfinFileHoldsTheMonthsMoneyAccountByAccount)
                                                           .arg(GetParam() == 4 ? QStringLiteral("Апрель")
                                                                                : QStringLiteral("Июнь"))))
             << recorder.boxes[0].text.toStdString();
-        const InfinBalance file = ReadInfinBalance(Read(folder + QStringLiteral("infin.txt")));
+        const InfinBalance file = ReadInfinBalance(WrittenFile(folder + QStringLiteral("infin.txt")));
         EXPECT_GT(file.lines, 3);
         ExpectTheMonth(file.balance, Figures(number), InfinShown);
         if (number == 104 && GetParam() == 4)

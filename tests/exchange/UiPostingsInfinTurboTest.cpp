@@ -4,91 +4,37 @@
 // loader is set); program 3 asks its question through the message box, writes
 // the three files beside the base on Да and nothing on Нет.
 #include "DemoFirm.h"
-#include "shell/UiTestSupport.h"
-#include "support/DemoDocument.h"
+#include "PostingsExportViewTest.h"
+#include "support/FileBytes.h"
 
 #include "exchange/PostingsTurbo.h"
-#include "exchange/ui/CEFuncProvodExportView.h"
-#include "infobase/InfoBaseDb.h"
-#include "payroll/CalcThread.h"
-#include "platform/DocumentOpener.h"
-#include "shell/ui/CKalvorDoc.h"
 #include "shell/ui/KalvorConfig.h"
-#include "support/DecliningPrompt.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QLineEdit>
-#include <QTemporaryDir>
-
-#include <memory>
 
 #ifdef KALVOR_DATA_DIR
 
-namespace ib = kalvor::infobase;
-
-using kalvor::testsupport::DecliningPrompt;
+using kalvor::testsupport::FileBytes;
 
 namespace {
 
-class UiInfinTurboExport : public ::testing::Test {
+class UiInfinTurboExport : public kalvor::testsupport::PostingsExportViewTest<> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        kalvor::platform::DocumentOpener::SetCommand(QStringLiteral("true"));
-        folder = dir.path() + QLatin1Char('/');
-        doc = std::make_unique<CKalvorDoc>();
-        ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::OpenDemoDocument(*doc, folder));
-
-        kalvor::platform::TaskThread calc;
-        kalvor::CalcThreadParams calcParams;
-        calcParams.document = doc.get();
-        ASSERT_TRUE(calc.start(calcParams, &kalvor::CalculationThreadProc));
-        ASSERT_TRUE(WaitFor([&] { return !calc.isRunning(); }, 60'000));
-        Settle();
-
-        view = std::make_unique<CEFuncProvodExportView>(doc.get());
-        view->SetPrintPrompt(&prompt);
-        view->resize(760, 600);
-        view->OnInitialUpdate();
-        ASSERT_TRUE(ShowActive(view.get()));
+        ASSERT_NO_FATAL_FAILURE(PostingsExportViewTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::CalculateOnTheWorker(*doc));
+        ASSERT_NO_FATAL_FAILURE(ShowExportView());
     }
-    void TearDown() override
-    {
-        view.reset();
-        ib::CloseBase(doc->infoBase);
-    }
-    // Types the program into its field and presses Enter; waits for the run.
-    void Export(const QString& program)
-    {
-        auto* field = view->controlAs<QLineEdit>(CEFuncProvodExportView::IdProgramField);
-        field->setFocus();
-        field->selectAll();
-        TypeText(field, program);
-        QTest::keyClick(field, Qt::Key_Return);
-        ASSERT_TRUE(WaitFor([&] { return !view->Running() && view->control(IdStartButton)->isEnabled(); }, 60'000));
-    }
-    QByteArray Read(const QString& path) const
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir dir;
-    QString folder;
-    std::unique_ptr<CKalvorDoc> doc;
-    std::unique_ptr<CEFuncProvodExportView> view;
-    DecliningPrompt prompt;
-    MessageRecorder recorder;
 };
 
 TEST_F(UiInfinTurboExport, InfinWritesItsFileAndSaysTheMonthIsDone)
 {
     // The demo's report generator holds January, whose rows the archive
     // keeps without their cost accounts: refused by name, nothing written.
-    Export(QStringLiteral("2"));
+    Export(2);
     ASSERT_EQ(recorder.boxes.size(), 1u) << recorder.Texts().join('|').toStdString();
     EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Выгрузка за Январь 2011 г. в ИНФИН не сделана")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("infin.txt")));
@@ -96,7 +42,7 @@ TEST_F(UiInfinTurboExport, InfinWritesItsFileAndSaysTheMonthIsDone)
     // The month just calculated.
     doc->infoBase.config.r_m1 = 4;
     recorder.boxes.clear();
-    Export(QStringLiteral("2"));
+    Export(2);
     EXPECT_EQ(view->Program(), 2);
     ASSERT_EQ(recorder.boxes.size(), 1u) << recorder.Texts().join('|').toStdString();
     EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Выгрузка за Апрель месяц завершена!\nЗагрузчик "
@@ -105,7 +51,7 @@ TEST_F(UiInfinTurboExport, InfinWritesItsFileAndSaysTheMonthIsDone)
     EXPECT_EQ(recorder.boxes[0].flags, MB_OK);
     EXPECT_TRUE(prompt.offered.isEmpty());
 
-    const QByteArray written = Read(folder + QStringLiteral("infin.txt"));
+    const QByteArray written = FileBytes(folder + QStringLiteral("infin.txt"));
     ASSERT_FALSE(written.isEmpty());
     EXPECT_TRUE(written.endsWith("\r\n"));
     // The income tax of the month is posted from account 70 to 68.1.
@@ -123,7 +69,7 @@ TEST_F(UiInfinTurboExport, InfinWritesItsFileAndSaysTheMonthIsDone)
 TEST_F(UiInfinTurboExport, TurboAsksAndWritesItsFilesOnYesOnly)
 {
     recorder.answer = IDNO;
-    Export(QStringLiteral("3"));
+    Export(3);
     ASSERT_EQ(recorder.boxes.size(), 1u) << recorder.Texts().join('|').toStdString();
     EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Коммутация с Турбо-бухгалтером ?"));
     EXPECT_EQ(recorder.boxes[0].flags, MB_YESNO | MB_ICONQUESTION);
@@ -132,16 +78,16 @@ TEST_F(UiInfinTurboExport, TurboAsksAndWritesItsFilesOnYesOnly)
 
     recorder.answer = IDYES;
     recorder.boxes.clear();
-    Export(QStringLiteral("3"));
+    Export(3);
     EXPECT_EQ(recorder.Texts(),
               (QStringList{QStringLiteral("Коммутация с Турбо-бухгалтером ?"), QStringLiteral("Порядок!")}));
     EXPECT_TRUE(prompt.offered.isEmpty());
-    const QByteArray journal = Read(folder + kalvor::tools::DemoBaseName() + QStringLiteral(".jur"));
+    const QByteArray journal = FileBytes(folder + kalvor::tools::DemoBaseName() + QStringLiteral(".jur"));
     // Dated the last day of the month computed, not the day of the export.
     EXPECT_TRUE(journal.startsWith("30.04.11\r\n")) << journal.left(10).constData();
     EXPECT_GT(journal.count("\r\n"), 1);
-    EXPECT_FALSE(Read(folder + kalvor::tools::DemoBaseName() + QStringLiteral(".lis")).isEmpty());
-    EXPECT_FALSE(Read(folder + kalvor::tools::DemoBaseName() + QStringLiteral(".sig")).isEmpty());
+    EXPECT_FALSE(FileBytes(folder + kalvor::tools::DemoBaseName() + QStringLiteral(".lis")).isEmpty());
+    EXPECT_FALSE(FileBytes(folder + kalvor::tools::DemoBaseName() + QStringLiteral(".sig")).isEmpty());
 }
 
 TEST(InfinLoaderSetting, ReadFromTheApplicationSectionAndKeptOnSave)

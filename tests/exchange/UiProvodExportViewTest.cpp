@@ -4,18 +4,12 @@
 // the April 2011 calculation "Экспорт" writes the BEST postings and offers a
 // copy of them to the print command; the program help lists the four
 // programs; closing the view while a run holds stops it and joins it.
-#include "shell/UiTestSupport.h"
-#include "support/DemoDocument.h"
+#include "PostingsExportViewTest.h"
 #include "support/StoredBase.h"
 
 #include "exchange/PostingsExport.h"
 #include "exchange/ui/CEFuncPrExpSetDlg.h"
-#include "exchange/ui/CEFuncProvodExportView.h"
 #include "infobase/InfoBaseDb.h"
-#include "payroll/CalcThread.h"
-#include "platform/DocumentOpener.h"
-#include "shell/ui/CKalvorDoc.h"
-#include "support/DecliningPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +17,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <atomic>
-#include <memory>
 
 #ifdef KALVOR_DATA_DIR
 
@@ -34,8 +26,6 @@ namespace ib = kalvor::infobase;
 using kalvor::platform::TaskContext;
 using kalvor::platform::TaskOutcome;
 using kalvor::platform::TaskThread;
-
-using kalvor::testsupport::DecliningPrompt;
 
 namespace {
 
@@ -63,29 +53,8 @@ protected:
     }
 };
 
-class UiProvodExport : public ::testing::Test {
+class UiProvodExport : public kalvor::testsupport::PostingsExportViewTest<HoldingExportView> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        kalvor::platform::DocumentOpener::SetCommand(QStringLiteral("true"));
-        folder = dir.path() + QLatin1Char('/');
-        doc = std::make_unique<CKalvorDoc>();
-        ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::OpenDemoDocument(*doc, folder));
-    }
-    void TearDown() override
-    {
-        view.reset();
-        ib::CloseBase(doc->infoBase);
-    }
-    void OpenView()
-    {
-        view = std::make_unique<HoldingExportView>(doc.get());
-        view->SetPrintPrompt(&prompt);
-        view->resize(760, 600);
-        view->OnInitialUpdate();
-        ASSERT_TRUE(ShowActive(view.get()));
-    }
     // The firm record as stored in the base.
     ib::FirmInfo StoredFirm()
     {
@@ -99,13 +68,6 @@ protected:
         return firm;
     }
     QLineEdit* Field(int id) const { return view->controlAs<QLineEdit>(id); }
-
-    QTemporaryDir dir;
-    QString folder;
-    std::unique_ptr<CKalvorDoc> doc;
-    std::unique_ptr<HoldingExportView> view;
-    DecliningPrompt prompt;
-    MessageRecorder recorder;
 };
 
 TEST_F(UiProvodExport, SettingsShowSeventyForNoAccountAndSaveOnlyAChange)
@@ -184,13 +146,8 @@ TEST_F(UiProvodExport, SettingsShowSeventyForNoAccountAndSaveOnlyAChange)
 
 TEST_F(UiProvodExport, DemoAprilBestPostingsAreOfferedAsACopy)
 {
-    kalvor::platform::TaskThread calc;
-    kalvor::CalcThreadParams calcParams;
-    calcParams.document = doc.get();
-    ASSERT_TRUE(calc.start(calcParams, &kalvor::CalculationThreadProc));
-    ASSERT_TRUE(WaitFor([&] { return !calc.isRunning(); }, 60'000));
-    Settle();
-    OpenView();
+    ASSERT_NO_FATAL_FAILURE(kalvor::testsupport::CalculateOnTheWorker(*doc));
+    ShowExportView();
 
     // The program help lists the four programs.
     EXPECT_EQ(AccountingProgramList(), (QStringList{QStringLiteral(" |BEST"), QStringLiteral("1|1С-бухгалтерия"),
@@ -211,7 +168,7 @@ TEST_F(UiProvodExport, DemoAprilBestPostingsAreOfferedAsACopy)
     recorder.boxes.clear();
     Field(IdBrigadeField)->clear();
     QTest::keyClick(Field(CEFuncProvodExportView::IdProgramField), Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return !view->Running() && view->control(IdStartButton)->isEnabled(); }, 60'000));
+    ASSERT_TRUE(WaitForRunEnd());
     EXPECT_EQ(view->Program(), 0);
     EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('|').toStdString();
 
@@ -235,7 +192,7 @@ TEST_F(UiProvodExport, DemoAprilBestPostingsAreOfferedAsACopy)
 TEST_F(UiProvodExport, ClosingTheViewWhileRunningStopsAndJoins)
 {
     std::atomic<bool> started{false}, sawStop{false};
-    OpenView();
+    ShowExportView();
     view->hold = true;
     view->started = &started;
     view->sawStop = &sawStop;

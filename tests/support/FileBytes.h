@@ -13,4 +13,12 @@ inline QByteArray FileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The file's bytes; "<missing>" when it cannot be opened, so that no file
+// and an empty one read apart.
+inline QByteArray WrittenFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 } // namespace kalvor::testsupport
