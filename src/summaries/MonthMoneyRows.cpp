@@ -44,12 +44,9 @@ constexpr std::array<OriginCase, 14> kOriginCases{{
     {RowOrigin::EnteredDebt, false, false, true},
     // What a percent writ could not take: a row that only informs, never money.
     {RowOrigin::WritShortfall, false, false, false},
-    // The month's own debt a run left for this month (money paid beyond the
-    // accruals), brought in among the entered rows: the run holds it again as
-    // Entered when it takes it; until then nothing was withheld of it (an
-    // employee dismissed before the month is not computed and carries it on),
-    // so it is no money of the month.
-    {RowOrigin::MonthDebt, false, false, false},
+    // The month's own debt a run left for this month, brought in among the
+    // entered rows: the run holds it again as Entered.
+    {RowOrigin::MonthDebt, false, false, true},
 }};
 
 // Every origin has its case, in the order of the origins.
