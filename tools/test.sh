@@ -247,7 +247,7 @@ build "build-unused (the unreached-code check's own)" build-unused kalvor mkdata
 stage "unused check" unused_check build-unused
 # That build made the program alone, as README's first command does: its
 # working folder holds every file the program's screens read there.
-stage "working folder of the program's build" env KALVOR_WORKING_FOLDER=build-unused/data QT_QPA_PLATFORM=offscreen \
+stage "working folder of the program's build" env KALVOR_WORKING_FOLDER="$(pwd)/build-unused/data" QT_QPA_PLATFORM=offscreen \
   build/tests/test_app --gtest_filter='WorkingFolder.*'
 
 stage "server lists" server_lists
