@@ -65,7 +65,7 @@ TEST_F(ServerExports, AReportOrAFileCutByTheLineSaysWhatWasNotMade)
     ASSERT_NO_FATAL_FAILURE(testsupport::OpenDemoBase(doc, folder));
     DecliningPrompt prompt;
     exchange::PostingsTaskParams postings;
-    postings.program = 3; // Турбо-бухгалтер: the postings read from the base through a summary
+    postings.program = 0; // BEST: the postings read from the base, the month's account of every employee
     exchange::DbfTaskParams constantInformation; // everyone: the strip empty
     constantInformation.path = folder + QStringLiteral("konst.dbf");
     std::vector<int> reported; // the dBASE export's progress
