@@ -1002,6 +1002,32 @@ TEST_F(ServerBase, AnUnreachableServerOrARefusedLoginIsToldInPlainWords)
     CloseBase(again);
 }
 
+namespace {
+
+// Twelve openings while the name service hangs pile up no lookups: six more
+// of the first name wait for its lookup under way, and of six new names only
+// as many start as keep four under way at most (two hang already). Each
+// gives up at its deadline (here a short one), not found in time: how many
+// of the twelve gave up.
+int OpeningsAsTheNameServiceHangs(const QString& name)
+{
+    std::vector<std::thread> openings;
+    std::atomic<int> timedOut{0};
+    for (int i = 0; i < 12; ++i) {
+        const QString host = i < 6 ? name : QStringLiteral("kalvor-%1.test").arg(i);
+        openings.emplace_back([&, host] {
+            QStringList addresses;
+            if (db::detail::lookUpServerName(host, std::chrono::steady_clock::now() + std::chrono::milliseconds(300),
+                                             {}, addresses) == db::detail::LookedUp::TimedOut)
+                ++timedOut;
+        });
+    }
+    for (std::thread& t : openings) t.join();
+    return timedOut.load();
+}
+
+} // namespace
+
 // The server's name is looked up before the session opens, within the
 // opening's bound and cut at once by the stop: a lookup that never answers
 // (a resolver that is down) ends a worker's opening at its stop and a
@@ -1104,24 +1130,9 @@ TEST_F(ServerBase, AServerNameIsLookedUpWithinTheOpeningsBoundAndCutByTheStop)
     EXPECT_EQ(stoppedCode, db::E_DB_STOPPED);
     EXPECT_TRUE(slowness.within("the opening's end after its stop", took.elapsed(), 1000));
 
-    // While the name service hangs, openings pile up no lookups: six more of
-    // the first name wait for its lookup under way, and of six new names
-    // only as many start as keep four under way at most (two hang already).
-    // Each gives up at its deadline (here a short one), not found in time.
+    // While the name service hangs, openings pile up no lookups (OpeningsAsTheNameServiceHangs).
     const int askedBeforeMany = asked.load();
-    std::vector<std::thread> openings;
-    std::atomic<int> timedOut{0};
-    for (int i = 0; i < 12; ++i) {
-        const QString host = i < 6 ? name : QStringLiteral("kalvor-%1.test").arg(i);
-        openings.emplace_back([&, host] {
-            QStringList addresses;
-            if (db::detail::lookUpServerName(host, std::chrono::steady_clock::now() + std::chrono::milliseconds(300),
-                                             {}, addresses) == db::detail::LookedUp::TimedOut)
-                ++timedOut;
-        });
-    }
-    for (std::thread& t : openings) t.join();
-    EXPECT_EQ(timedOut.load(), 12);
+    EXPECT_EQ(OpeningsAsTheNameServiceHangs(name), 12);
     EXPECT_EQ(asked.load() - askedBeforeMany, 2);
     EXPECT_EQ(looking.load(), 4);
 }

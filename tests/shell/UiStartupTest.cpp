@@ -173,6 +173,65 @@ protected:
         app.ExitInstance();
     }
 
+    // Settings that cannot be written (a folder put at the file's name) are
+    // said at the exit, naming the file and why.
+    void SettingsThatCannotBeWrittenAreSaidAtTheExit(MessageRecorder& boxes)
+    {
+        CKalvorApp app(ini);
+        QStringList offered;
+        app.SetLoginRunner(OnceThenLeave(Typing(QString(), QStringLiteral("wrong")), &offered));
+        EXPECT_FALSE(app.InitInstance({}));
+        const QString kept = ReadIni();
+        ASSERT_TRUE(QFile::remove(ini) && QDir().mkdir(ini));
+        boxes.boxes.clear();
+        app.ExitInstance();
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Настройки программы не сохранены.\nОшибка записи в файл %1\n"
+                                                      "На месте файла находится папка")
+                                           .arg(ini));
+        ASSERT_TRUE(QDir().rmdir(ini));
+        WriteIni(kept);
+    }
+
+    // A wrong one, then the right one at the login offered again, opens it.
+    void AWrongPasswordThenTheRightOneOpensTheBase(const QString& wrongPassword)
+    {
+        MessageRecorder said;
+        CKalvorApp app(ini);
+        int logins = 0;
+        app.SetLoginRunner([&](CLoginDlg& dlg) {
+            return Typing(QString(), ++logins == 1 ? QStringLiteral("wrong") : QStringLiteral("секрет1"))(dlg);
+        });
+        EXPECT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(logins, 2);
+        EXPECT_EQ(said.Texts(), QStringList{wrongPassword});
+        EXPECT_TRUE(app.Base()->IsOpen());
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        app.ExitInstance();
+    }
+
+    // A stored hash whose round count is far above the program's own (2^31 - 1
+    // rounds took about 40 minutes) is damaged: refused at once, and said.
+    void ADamagedHashIsRefusedAtOnce(const QString& stored)
+    {
+        const QString file = folder + QStringLiteral("demo.sqlite");
+        QStringList parts = stored.split(QLatin1Char('$'));
+        ASSERT_EQ(parts.size(), 4);
+        parts[1] = QStringLiteral("2147483647");
+        kalvor::db::Recordset(kalvor::db::Connection::forThread(file),
+                              QStringLiteral("UPDATE dbo.config SET parol = ? WHERE id = 1"))
+            .run(parts.join(QLatin1Char('$')));
+        kalvor::db::Connection::closeForThread(file);
+        CKalvorApp app(ini);
+        app.SetLoginRunner(Typing(QString(), QStringLiteral("секрет1")));
+        QElapsedTimer refused;
+        refused.start();
+        EXPECT_FALSE(app.InitInstance({}));
+        EXPECT_LT(refused.elapsed(), 10000);
+        EXPECT_FALSE(app.Base()->IsOpen());
+        app.ExitInstance();
+    }
+
     QTemporaryDir dir;
     QString folder;
     QString ini;
@@ -203,39 +262,8 @@ TEST_F(UiStartup, MissingBaseIsCreatedFromTheMainPanelThenLoginChecksThePassword
         EXPECT_TRUE(ReadIni().contains(QStringLiteral("WndCX=860\n")));
         EXPECT_TRUE(ReadIni().contains(QStringLiteral("base=demo\n")));
     }
-    // Settings that cannot be written (a folder put at the file's name) are
-    // said at the exit, naming the file and why.
-    {
-        CKalvorApp app(ini);
-        QStringList offered;
-        app.SetLoginRunner(OnceThenLeave(Typing(QString(), QStringLiteral("wrong")), &offered));
-        EXPECT_FALSE(app.InitInstance({}));
-        const QString kept = ReadIni();
-        ASSERT_TRUE(QFile::remove(ini) && QDir().mkdir(ini));
-        boxes.boxes.clear();
-        app.ExitInstance();
-        ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Настройки программы не сохранены.\nОшибка записи в файл %1\n"
-                                                      "На месте файла находится папка")
-                                           .arg(ini));
-        ASSERT_TRUE(QDir().rmdir(ini));
-        WriteIni(kept);
-    }
-    // A wrong one, then the right one at the login offered again, opens it.
-    {
-        MessageRecorder said;
-        CKalvorApp app(ini);
-        int logins = 0;
-        app.SetLoginRunner([&](CLoginDlg& dlg) {
-            return Typing(QString(), ++logins == 1 ? QStringLiteral("wrong") : QStringLiteral("секрет1"))(dlg);
-        });
-        EXPECT_TRUE(app.InitInstance({}));
-        EXPECT_EQ(logins, 2);
-        EXPECT_EQ(said.Texts(), QStringList{wrongPassword});
-        EXPECT_TRUE(app.Base()->IsOpen());
-        EXPECT_TRUE(app.MainFrame()->isVisible());
-        app.ExitInstance();
-    }
+    SettingsThatCannotBeWrittenAreSaidAtTheExit(boxes);
+    AWrongPasswordThenTheRightOneOpensTheBase(wrongPassword);
     // The right one (at most seven characters are typed) opens it, and the
     // password kept as plain text gives way to its hash. A base file left
     // half made by a program killed before is gone at this start, and so is
@@ -279,26 +307,7 @@ TEST_F(UiStartup, MissingBaseIsCreatedFromTheMainPanelThenLoginChecksThePassword
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[1].text, wrongPassword);
     boxes.boxes.pop_back();
-    // A stored hash whose round count is far above the program's own (2^31 - 1
-    // rounds took about 40 minutes) is damaged: refused at once, and said.
-    {
-        const QString file = folder + QStringLiteral("demo.sqlite");
-        QStringList parts = stored.split(QLatin1Char('$'));
-        ASSERT_EQ(parts.size(), 4);
-        parts[1] = QStringLiteral("2147483647");
-        kalvor::db::Recordset(kalvor::db::Connection::forThread(file),
-                              QStringLiteral("UPDATE dbo.config SET parol = ? WHERE id = 1"))
-            .run(parts.join(QLatin1Char('$')));
-        kalvor::db::Connection::closeForThread(file);
-        CKalvorApp app(ini);
-        app.SetLoginRunner(Typing(QString(), QStringLiteral("секрет1")));
-        QElapsedTimer refused;
-        refused.start();
-        EXPECT_FALSE(app.InitInstance({}));
-        EXPECT_LT(refused.elapsed(), 10000);
-        EXPECT_FALSE(app.Base()->IsOpen());
-        app.ExitInstance();
-    }
+    ADamagedHashIsRefusedAtOnce(stored);
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[1].text, QStringLiteral("Пароль базы данных demo поврежден. Вход невозможен."));
 }
