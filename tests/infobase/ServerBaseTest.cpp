@@ -1004,6 +1004,18 @@ TEST_F(ServerBase, AnUnreachableServerOrARefusedLoginIsToldInPlainWords)
 
 namespace {
 
+// The error an opening ends with, none (code 0) when it opens.
+template <class Opening>
+db::DbError FailureOf(const Opening& opening)
+{
+    try {
+        opening();
+    } catch (const db::DbError& e) {
+        return e;
+    }
+    return db::DbError(0, QString(), QString(), QString());
+}
+
 // Twelve openings while the name service hangs pile up no lookups: six more
 // of the first name wait for its lookup under way, and of six new names only
 // as many start as keep four under way at most (two hang already). Each
@@ -1074,14 +1086,7 @@ TEST_F(ServerBase, AServerNameIsLookedUpWithinTheOpeningsBoundAndCutByTheStop)
         db::LookUpServerNamesWith({});
     });
     const auto opened = [&] { return BaseExists(base.workFolder, base.baseName); };
-    const auto failure = [&] {
-        try {
-            opened();
-        } catch (const db::DbError& e) {
-            return e;
-        }
-        return db::DbError(0, QString(), QString(), QString());
-    };
+    const auto failure = [&] { return FailureOf(opened); };
 
     withServer({name, port, QString()}, [&] { EXPECT_TRUE(opened()); });
     EXPECT_GE(asked.load(), 1);
