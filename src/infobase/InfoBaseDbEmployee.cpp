@@ -937,6 +937,13 @@ void LoadProizvZarpByMass(CInfoBase& base, int slot, int /*mass*/, int selector)
     loadBlocks(base, slot, selector == 0 ? BInputRows : BResultRows);
 }
 
+void LoadKonstAttributes(CInfoBase& base, int slot)
+{
+    const QString pol = base.current.head.pol;
+    loadBlocks(base, slot, BKonst);
+    base.current.head.pol = pol;
+}
+
 void LoadKonstInto(CInfoBase& base, int slot, EmployeeRecord& record)
 {
     EmployeeLoader loader(Db(base), BKonst);

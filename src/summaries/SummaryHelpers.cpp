@@ -1,10 +1,49 @@
 #include "summaries/SummaryHelpers.h"
 
+#include "values/CScan.h"
 #include "values/Messages.h"
 
 #include <cstring>
 
 namespace kalvor::summaries {
+
+namespace {
+
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The field as atoi reads it: blanks, a sign, digits.
+int readField(QByteArrayView field) { return AtoiC(field.data(), field.size()); }
+
+// The 4 characters at pos, fewer at the text's end.
+QByteArrayView fieldAt(QByteArrayView text, qsizetype pos)
+{
+    if (pos >= text.size())
+        return {};
+    return text.sliced(pos, std::min<qsizetype>(4, text.size() - pos));
+}
+
+} // namespace
+
+int ParseCodesInParens(QByteArrayView text, int& a, int& b, int& c, int limit)
+{
+    if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
+        text = text.first(nul);
+    const qsizetype end = std::min<qsizetype>(text.size(), limit);
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (text[i] == '(') {
+            open = i;
+            break;
+        }
+    }
+    if (open < 0)
+        return 0;
+    a = readField(fieldAt(text, open + 1));
+    b = readField(fieldAt(text, open + 5));
+    const QByteArrayView third = fieldAt(text, open + 9);
+    c = !third.isEmpty() && isDigit(third[0]) ? readField(third) : -1;
+    return 1;
+}
 
 void CodeSumTree::Reset()
 {

@@ -10,6 +10,14 @@
 
 namespace kalvor::summaries {
 
+// Finds the first "(" of the 8-bit text before position `limit` (56 for the
+// contribution texts) and reads the three 4-character fields after it, each
+// as a decimal number with leading blanks and a sign allowed (the rest of a
+// field after its digits is ignored; a field cut short by the text's end reads
+// what there is). The third is -1 when it does not begin with a digit.
+// Returns 1 when the "(" was found, else 0 and leaves the outputs alone.
+int ParseCodesInParens(QByteArrayView text, int& a, int& b, int& c, int limit = 56);
+
 // The tree of sums: three levels of key nodes (each level a list in
 // ascending key order) and under the third level a list of leaves (leaf key
 // and amount, ascending keys). Nodes come from two bounded pools of 51,200

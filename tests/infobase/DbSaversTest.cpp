@@ -399,11 +399,13 @@ TEST_F(DbSavers, PartialLoadersFillTheirBlockOnly)
     const EmployeeRecord& want = fx.records[std::size_t(slot - 1)];
 
     base.ClearCurrentRecord();
-    LoadKonstAttributesWithSex(base, slot);
+    LoadKonstAttributes(base, slot);
     EXPECT_EQ(base.current.head.fio, want.head.fio);
     EXPECT_EQ(base.current.head.datPr1, want.head.datPr1);
-    EXPECT_EQ(base.current.head.pol, want.head.pol);
+    EXPECT_TRUE(base.current.head.pol.isEmpty());
     EXPECT_EQ(base.current.rows[0].kod, 0);
+    LoadKonstAttributesWithSex(base, slot);
+    EXPECT_EQ(base.current.head.pol, want.head.pol);
 
     // Each table on its own: the input rows before kvProizv, the computed
     // rows from it on, each at its place and the other places empty.
@@ -628,7 +630,7 @@ TEST_F(DbSavers, SingleSaversWriteTheirPartOnly)
     base.current.head.inostrDnPrRF = 183;
     base.current.head.fio = QStringLiteral("не сохраняется");
     SaveKonstInostrDays(base, slot);
-    LoadKonstAttributesWithSex(base, slot);
+    LoadKonstAttributes(base, slot);
     EXPECT_EQ(base.current.head.inostrDnPrRF, 183);
     EXPECT_EQ(base.current.head.fio, stored.head.fio);
 

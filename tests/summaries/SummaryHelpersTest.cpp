@@ -14,6 +14,13 @@ using kalvor::codepage::toCp1251;
 
 namespace {
 
+// The pay's fixed text of the postings export: "ШПЗ", 46 blanks, the account
+// in parentheses, four blanks (64 characters in all).
+QByteArray payText()
+{
+    return toCp1251(QStringLiteral("ШПЗ") + QString(46, QLatin1Char(' ')) + QStringLiteral("(007000000000)    "));
+}
+
 // Every leaf of the tree in order as "a/b/c:leaf=amount".
 QStringList walk(const CodeSumTree& t)
 {
@@ -32,6 +39,64 @@ QStringList walk(const CodeSumTree& t)
 }
 
 } // namespace
+
+TEST(SummaryHelpers, ParseCodesInParensReadsTheThreeAccountGroups)
+{
+    int a = -9, b = -9, c = -9;
+    const QByteArray pay = payText();
+    ASSERT_EQ(pay.size(), 67);
+    EXPECT_EQ(ParseCodesInParens(pay, a, b, c), 1);
+    EXPECT_EQ(a, 70);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(c, 0);
+
+    // A third group without a digit reads -1.
+    const QByteArray pension = toCp1251(QStringLiteral("Пенсионный фонд (00690001    )"));
+    EXPECT_EQ(ParseCodesInParens(pension, a, b, c), 1);
+    EXPECT_EQ(a, 69);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(c, -1);
+
+    // Each group as atoi reads it: blanks and a sign first, the rest ignored.
+    EXPECT_EQ(ParseCodesInParens(QByteArray("x( 12-0034512"), a, b, c), 1);
+    EXPECT_EQ(a, 12);
+    EXPECT_EQ(b, 34);
+    EXPECT_EQ(c, 512);
+
+    // The text ends inside the groups (at its end or at a NUL).
+    EXPECT_EQ(ParseCodesInParens(QByteArray("(0070"), a, b, c), 1);
+    EXPECT_EQ(a, 70);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(c, -1);
+    EXPECT_EQ(ParseCodesInParens(QByteArray("(00701\0"
+                                            "2340000",
+                                            13),
+                                 a, b, c),
+              1);
+    EXPECT_EQ(a, 70);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(c, -1);
+}
+
+TEST(SummaryHelpers, ParseCodesInParensLooksOnlyBeforeTheLimit)
+{
+    int a = -9, b = -9, c = -9;
+    EXPECT_EQ(ParseCodesInParens(QByteArray("Налог без счета"), a, b, c), 0);
+    EXPECT_EQ(a, -9); // left alone
+    EXPECT_EQ(b, -9);
+    EXPECT_EQ(c, -9);
+
+    const QByteArray at55 = QByteArray(55, ' ') + "(002000300040)";
+    const QByteArray at56 = QByteArray(56, ' ') + "(002000300040)";
+    EXPECT_EQ(ParseCodesInParens(at55, a, b, c), 1);
+    EXPECT_EQ(a, 20);
+    EXPECT_EQ(b, 30);
+    EXPECT_EQ(c, 40);
+    EXPECT_EQ(ParseCodesInParens(at56, a, b, c), 0);
+    EXPECT_EQ(ParseCodesInParens(at56, a, b, c, 64), 1);
+    // A NUL ends the text.
+    EXPECT_EQ(ParseCodesInParens(QByteArray("abc\0(00100020003)", 18), a, b, c), 0);
+}
 
 TEST(SummaryHelpers, InsertCodeSumKeepsEveryLevelInAscendingOrderAndAddsEqualLeaves)
 {
