@@ -775,7 +775,7 @@ void SaveAll(CInfoBase& base, const std::vector<EmployeeRecord>& records, const 
     base.ClearCurrentRecord();
 }
 
-QString CloseBase(const CInfoBase& base)
+QString CloseBase(const CInfoBase& base, std::chrono::steady_clock::time_point by)
 {
     UnguardBaseWrites(base);
     db::Connection::closeForThread(BaseFile(base));
@@ -789,13 +789,13 @@ QString CloseBase(const CInfoBase& base)
     };
     closeAllOf(base.worker);
     // The record readers are free once their run has ended (it waits for
-    // them): their closes run together, waited for as long as a screen waits
-    // on a silent server altogether, and a close not run by then is left
-    // queued.
+    // them): their closes run together, waited for within the close's bound
+    // altogether, and a close not run by then is left queued.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(by - std::chrono::steady_clock::now());
     platform::WorkerThread::runOnEach(base.recordReaders, [] { db::Connection::closeAllForThread(); },
-                                      std::chrono::milliseconds(db::kServerSilenceMilliseconds));
+                                      std::max(left, std::chrono::milliseconds(0)));
     Clock::setReferenceYear(&base, 0);
-    return base.lock.release();
+    return base.lock.release(by);
 }
 
 namespace {

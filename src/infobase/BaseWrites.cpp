@@ -7,22 +7,17 @@
 #include "platform/DbServerWork.h"
 #include "platform/DbTransaction.h"
 #include "platform/GuiBridge.h"
+#include "platform/OffTheInterface.h"
 #include "platform/RawStatement.h"
 #include "values/Values.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QScopeGuard>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -168,44 +163,11 @@ struct Settled {
 // The server's word on the write in doubt, never asked on the interface
 // thread: there, on a thread of its own while the interface thread's events
 // (user input aside) keep turning, so that the window lives while the
-// server is asked; on any other thread, at once. The question ends within
-// its own bound (db::kCommitQuestionMilliseconds).
+// server is asked. The question ends within its own bound
+// (db::kCommitQuestionMilliseconds).
 db::CommitOutcome askOffTheInterfaceThread(const db::CommitInDoubt& doubt)
 {
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
-        return db::AskCommitOutcome(doubt);
-    struct Asked {
-        std::mutex mutex;
-        std::condition_variable given;
-        bool done = false;
-        db::CommitOutcome outcome = db::CommitOutcome::NotKnown;
-    };
-    const auto asked = std::make_shared<Asked>();
-    std::thread asking;
-    try {
-        asking = std::thread([asked, doubt] {
-            const db::CommitOutcome outcome = db::AskCommitOutcome(doubt);
-            {
-                const std::lock_guard lock(asked->mutex);
-                asked->outcome = outcome;
-                asked->done = true;
-            }
-            asked->given.notify_all();
-        });
-    } catch (const std::system_error&) {
-        return db::AskCommitOutcome(doubt); // no thread to be had: asked here
-    }
-    for (;;) {
-        {
-            std::unique_lock lock(asked->mutex);
-            if (asked->given.wait_for(lock, std::chrono::milliseconds(10), [&] { return asked->done; }))
-                break;
-        }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    asking.join();
-    return asked->outcome;
+    return platform::OffTheInterfaceThread<db::CommitOutcome>([&] { return db::AskCommitOutcome(doubt); });
 }
 
 // Brings memory to what the server said of the write in doubt, on the

@@ -16,9 +16,11 @@
 // exactly those; the empty lines of the line tables are not stored.
 #include "infobase/InfoBase.h"
 #include "infobase/KalvorDocData.h"
+#include "platform/DbServerLock.h"
 
 #include <QSqlDatabase>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -152,10 +154,12 @@ void SaveAll(CInfoBase& base, const std::vector<EmployeeRecord>& records,
 // Closes the calling thread's connection to the base and the connections of
 // the base's worker (waiting for a run that it still works on); two-digit
 // years are read around the year of the base opened before it again (today's
-// year when none is open); the base's lock is dropped. Empty, or what is not
+// year when none is open); the base's lock is dropped. The record readers'
+// closes and the lock's release end by `by`, the bound of the close as a
+// whole, also while the server does not answer. Empty, or what is not
 // known of the lock's release on a server (db::kReleaseNotKnownText), for
 // the user to be told.
-QString CloseBase(const CInfoBase& base);
+QString CloseBase(const CInfoBase& base, std::chrono::steady_clock::time_point by = db::CloseBound());
 // Deletes the base file with its journal files; the calling thread's
 // connection to it is closed first.
 void DeleteBase(const QString& folder, const QString& name);

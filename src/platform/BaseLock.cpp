@@ -2,18 +2,26 @@
 
 #include "platform/Db.h"
 #include "platform/DbServerLock.h"
+#include "platform/OffTheInterface.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace kalvor::platform {
 
-BaseLock::~BaseLock() { release(); }
+BaseLock::~BaseLock()
+{
+    // No events are turned inside a destructor: a server's lock is let go here.
+    if (const int id = std::exchange(m_serverLock, 0); id > 0)
+        db::ReleaseServerLock(id);
+    release();
+}
 
 BaseLock& BaseLock::operator=(BaseLock&& other) noexcept
 {
@@ -78,13 +86,14 @@ void BaseLock::onHeldElsewhere(std::function<void(const QString& database)> noti
         db::OnServerLockHeldElsewhere(m_serverLock, std::move(notify));
 }
 
-QString BaseLock::release()
+QString BaseLock::release(std::chrono::steady_clock::time_point by)
 {
+    // The server's release waits on the server, within the bound: off the
+    // interface thread. The lock counts as let go from its start.
     QString notKnown;
-    if (m_serverLock > 0) {
-        notKnown = db::ReleaseServerLock(m_serverLock);
-        m_serverLock = 0;
+    if (const int id = std::exchange(m_serverLock, 0); id > 0) {
         m_baseFile.clear();
+        notKnown = OffTheInterfaceThread<QString>([id, by] { return db::ReleaseServerLock(id, by); });
     }
     if (m_fd < 0)
         return notKnown;

@@ -19,14 +19,13 @@
 // the server answers (and before the next write into the base), and no other
 // workstation opens the base meanwhile. Such a lock can be taken only on a
 // base that exists (Failed with "База данных не найдена." otherwise).
+#include "platform/DbServerLock.h"
+
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
-
-namespace kalvor::db {
-class LeaseClock;
-}
 
 namespace kalvor::platform {
 
@@ -46,9 +45,11 @@ public:
     // this object is released first). HeldElsewhere: another opening holds
     // it. Failed: the lock file cannot be made (the reason in errorText()).
     Result acquire(const QString& baseFile);
-    // Lets the lock go. Empty, or on a server what is not known of the
-    // release (db::ReleaseServerLock), for the user to be told.
-    QString release();
+    // Lets the lock go; on a server by `by`, the bound of the close as a
+    // whole (db::CloseBound), and off the interface thread. Empty, or on a
+    // server what is not known of the release (db::ReleaseServerLock), for
+    // the user to be told.
+    QString release(std::chrono::steady_clock::time_point by = db::CloseBound());
     // On a server: notify is called, on a thread of the lock's own, once the
     // lock was lost and could not be taken again because another opening
     // holds the base (it names the server's database). Nothing on a file.

@@ -117,6 +117,7 @@ struct StopCut {
     std::uint64_t scope = 0; // the scope in force, 0 none
     bool cut = false; // the sessions were shut for the scope's stop
     bool saidAsLost = false; // the scope's cut is said as a lost connection
+    const std::atomic<int>* grace = nullptr; // the scope's own grace, null for kServerStopCutMilliseconds
     std::atomic<bool> committing{false}; // the thread waits for a COMMIT's answer
     // When the stop of the scope in force came (the steady clock's count), 0
     // while it has not: a question after a COMMIT it cut ends within the

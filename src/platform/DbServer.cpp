@@ -918,15 +918,17 @@ QString unansweredLeaseText()
 
 // A write of the lease's row (its insert, renewal or release) is answered
 // with its COMMIT, so it waits as a screen's COMMIT does: its session is shut
-// kServerStopCutMilliseconds after it is sent at most, the write then made
-// or not, said as unansweredLeaseText(). A server that holds COMMITs (a
-// synchronous standby that does not answer) holds no opening, close or
-// renewal for longer.
+// `graceMilliseconds` (kServerStopCutMilliseconds, or what is left of a
+// close's bound) after it is sent at most, the write then made or not, said
+// as unansweredLeaseText(). A server that holds COMMITs (a synchronous
+// standby that does not answer) holds no opening, close or renewal for
+// longer.
 bool runLeaseWrite(PGconn* session, const QByteArray& sql, const std::vector<QByteArray>& parameters,
-                   QString& errorText)
+                   QString& errorText, int graceMilliseconds = kServerStopCutMilliseconds)
 {
     std::stop_source bound;
-    const ServerStopScope bounded(bound.get_token());
+    const std::atomic<int> grace{graceMilliseconds};
+    const ServerStopScope bounded(bound.get_token(), grace);
     bound.request_stop();
     const WatchedSession watched(QStringLiteral("kalvor-lease-write-%1").arg(sessionSerial.fetch_add(1)), session);
     if (runOnSession(session, sql, parameters, errorText))
@@ -950,12 +952,14 @@ bool writeLease(PGconn* session, const QByteArray& token, const LeaseClock* cloc
                          errorText);
 }
 
-// Removes the holder's row if it still names the opening of that token.
-bool removeLease(PGconn* session, const QByteArray& token, QString& errorText)
+// Removes the holder's row if it still names the opening of that token, its
+// answer waited for `graceMilliseconds` at most.
+bool removeLease(PGconn* session, const QByteArray& token, QString& errorText,
+                 int graceMilliseconds = kServerStopCutMilliseconds)
 {
     const QByteArray sql =
         QStringLiteral("DELETE FROM %1 WHERE id = 1 AND token = $1").arg(QLatin1String(kHolderTable)).toUtf8();
-    return runLeaseWrite(session, sql, {token}, errorText);
+    return runLeaseWrite(session, sql, {token}, errorText, graceMilliseconds);
 }
 
 // The holder recorded in the base: its token (empty when none), whether its
@@ -1344,12 +1348,16 @@ public:
         m_running = true;
         m_thread = std::thread([this] { run(); });
     }
+    // Ends the watcher: the round at work is stopped with its sessions shut
+    // at once, since nothing it does is kept once the watcher ends (a lease
+    // it renews runs out, a release it makes is dropped).
     void stop()
     {
         std::unique_lock<std::mutex> guard(m_mutex);
         if (!m_running)
             return;
         m_stopping = true;
+        m_grace = 0;
         m_roundStop.request_stop();
         ++m_stops;
         guard.unlock();
@@ -1361,11 +1369,12 @@ public:
         m_stopping = false;
     }
     // Stops the round at work now: its sessions that wait on the server are
-    // shut kServerStopCutMilliseconds later (ServerStopScope), so that a
-    // renewal the server does not answer holds up no close for longer.
-    void cutRound()
+    // shut `graceMilliseconds` later (ServerStopScope), so that a renewal the
+    // server does not answer holds up no close beyond its bound.
+    void cutRound(int graceMilliseconds)
     {
         std::lock_guard<std::mutex> guard(m_mutex);
+        m_grace = graceMilliseconds;
         m_roundStop.request_stop();
     }
     // Wakes the watcher for a round and waits until a round begun after the
@@ -1393,10 +1402,11 @@ private:
             m_roundWanted = false;
             const quint64 number = ++m_begun;
             m_roundStop = std::stop_source();
+            m_grace = kServerStopCutMilliseconds;
             const std::stop_token roundStop = m_roundStop.get_token();
             guard.unlock();
             if (!renewalsHeld.load()) {
-                const ServerStopScope round(roundStop);
+                const ServerStopScope round(roundStop, m_grace);
                 renewLeases();
             }
             guard.lock();
@@ -1414,6 +1424,9 @@ private:
     quint64 m_begun = 0, m_ended = 0; // the rounds begun and the last one ended
     quint64 m_stops = 0;
     std::stop_source m_roundStop; // of the round at work
+    // How long after its stop the round's sessions are shut, as its stop
+    // comes (set under m_mutex before the stop; the round reads it then).
+    std::atomic<int> m_grace{kServerStopCutMilliseconds};
     std::thread m_thread;
 };
 
@@ -1468,8 +1481,13 @@ void OnServerLockHeldElsewhere(int id, std::function<void(const QString& databas
         it->second.onHeldElsewhere = std::move(notify);
 }
 
-QString ReleaseServerLock(int id)
+QString ReleaseServerLock(int id, std::chrono::steady_clock::time_point by)
 {
+    // What is left of the bound, in milliseconds, none once it has passed.
+    const auto left = [by] {
+        return int(std::max<std::int64_t>(
+            0, std::chrono::ceil<std::chrono::milliseconds>(by - std::chrono::steady_clock::now()).count()));
+    };
     QMutexLocker stopping(&watcherMutex);
     PGconn* session = nullptr;
     QByteArray token;
@@ -1478,12 +1496,12 @@ QString ReleaseServerLock(int id)
     {
         // A lock the watcher works on just now (a renewal the server may not
         // answer, a lock taken again) is let go once it is given back: the
-        // watcher's round is cut short for it.
+        // watcher's round is cut short for it, its sessions shut by the bound.
         std::unique_lock<std::mutex> lock(lockMutex);
         auto it = heldLocks.find(id);
         if (it != heldLocks.end() && it->second.inUse) {
             lock.unlock();
-            leaseWatcher.cutRound();
+            leaseWatcher.cutRound(left());
             lock.lock();
         }
         lockFreed.wait(lock, [&] { return (it = heldLocks.find(id)) == heldLocks.end() || !it->second.inUse; });
@@ -1497,15 +1515,16 @@ QString ReleaseServerLock(int id)
         endedTokens.insert(token);
     }
     // The holder's row goes with a clean close; ending the session ends
-    // the advisory lock. The DELETE waits as a COMMIT does (runLeaseWrite).
-    // A session already gone (cut with the watcher's renewal, dropped by
-    // the server) removes nothing. A release not made is left to the
-    // watcher, which makes it once the server answers, after every session
-    // of this opening has ended (a renewal in flight then made or not).
+    // the advisory lock. The DELETE waits as a COMMIT does (runLeaseWrite),
+    // for what is left of the bound. A session already gone (cut with the
+    // watcher's renewal, dropped by the server), or no time left, removes
+    // nothing. A release not made is left to the watcher, which makes it
+    // once the server answers, after every session of this opening has
+    // ended (a renewal in flight then made or not).
     bool answered = false;
-    if (session && PQstatus(session) == CONNECTION_OK) {
+    if (const int grace = left(); session && PQstatus(session) == CONNECTION_OK && grace > 0) {
         QString why;
-        answered = removeLease(session, token, why) || !sessionLost(session, why);
+        answered = removeLease(session, token, why, grace) || !sessionLost(session, why);
     }
     if (session)
         PQfinish(session);

@@ -2,6 +2,8 @@
 // The database layer's base lock on a server: the lock taken, watched and
 // released, the lease that records its holder in the base and the clock
 // that the lease is timed by, and the table of the holder.
+#include "platform/DbServerWork.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -52,16 +54,23 @@ ServerLockResult TakeServerLock(const QString& database, std::shared_ptr<const L
 // was lost and another opening holds the base: writes into it are refused
 // from then on.
 void OnServerLockHeldElsewhere(int id, std::function<void(const QString& database)> notify);
-// Lets the lock go and removes the holder's row, within about twice
-// kServerStopCutMilliseconds also while the server does not answer (the
-// watcher's renewal and the removal are cut short then). Empty when done;
+// The bound of a base's close as a whole, counted from now: the closes of
+// its sessions and the release of its lock on a server end by then, also
+// while the server does not answer, as a worker's work ends after its stop.
+inline std::chrono::steady_clock::time_point CloseBound()
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerStopCutMilliseconds);
+}
+// Lets the lock go and removes the holder's row by `by` (the bound of the
+// close as a whole), also while the server does not answer: the watcher's
+// renewal at work and the removal are cut short by then. Empty when done;
 // kReleaseNotKnownText of the base when the removal's answer did not come:
 // the watcher then removes the row once the server answers and every
 // session of this opening has ended (so that a renewal in flight, made when
 // the server lets it go, does not keep the base), until the lease such a
 // renewal gives has run out. A row left naming an opening of this program
 // that has ended never refuses this program's next opening.
-QString ReleaseServerLock(int id);
+QString ReleaseServerLock(int id, std::chrono::steady_clock::time_point by = CloseBound());
 // The lease of a server base's lock: how long the mark of its holder keeps
 // the base after the mark's last renewal.
 inline constexpr int kServerLeaseMilliseconds = 45000;

@@ -162,10 +162,11 @@ CutWatcher cutWatcher;
 
 StopCut& threadCut() { return *threadConnections().stopCut; }
 
-// Schedules the cut of the scope's sessions for its stop: after the grace of
-// every stop, or after kCommitStopCutMilliseconds when the thread waits for a
-// COMMIT's answer as the stop comes.
-void scheduleCut(const std::weak_ptr<StopCut>& weak, std::uint64_t scope)
+// Schedules the cut of the scope's sessions for its stop: after the scope's
+// grace as it reads now (kServerStopCutMilliseconds unless the scope has one
+// of its own), or after kCommitStopCutMilliseconds when that is shorter and
+// the thread waits for a COMMIT's answer as the stop comes.
+void scheduleCut(const std::weak_ptr<StopCut>& weak, std::uint64_t scope, const std::atomic<int>* graceOfScope)
 {
     const std::shared_ptr<StopCut> stopped = weak.lock();
     if (stopped) {
@@ -173,7 +174,8 @@ void scheduleCut(const std::weak_ptr<StopCut>& weak, std::uint64_t scope)
         if (stopped->scope == scope)
             stopped->stoppedAt = std::chrono::steady_clock::now().time_since_epoch().count();
     }
-    const int grace = stopped && stopped->committing ? kCommitStopCutMilliseconds : kServerStopCutMilliseconds;
+    const int scopes = std::max(0, graceOfScope ? graceOfScope->load() : kServerStopCutMilliseconds);
+    const int grace = stopped && stopped->committing ? std::min(scopes, kCommitStopCutMilliseconds) : scopes;
     cutWatcher.schedule(grace, [weak, scope, grace] {
         if (const std::shared_ptr<StopCut> cut = weak.lock())
             cutSessions(*cut, scope, QStringLiteral("работа не закончилась за %1 мс после остановки").arg(grace));
@@ -192,13 +194,24 @@ struct ServerStopScope::Armed {
     std::uint64_t previousScope = 0;
     std::int64_t previousStoppedAt = 0;
     bool previousSaidAsLost = false;
+    const std::atomic<int>* previousGrace = nullptr;
     std::uint64_t scope = 0;
     std::optional<std::stop_callback<std::function<void()>>> onStop;
+    // The stop of the scope this one is inside stops this one's work too,
+    // with that scope's grace: a bound of a step of its own (a lease's
+    // write) never holds up the stop of the work it is a step of.
+    std::optional<std::stop_callback<std::function<void()>>> onOuterStop;
 };
 
-ServerStopScope::ServerStopScope(std::stop_token stop) : ServerStopScope(std::move(stop), false) {}
+ServerStopScope::ServerStopScope(std::stop_token stop) : ServerStopScope(std::move(stop), false, nullptr) {}
 
-ServerStopScope::ServerStopScope(std::stop_token stop, bool saidAsLost) : d(std::make_unique<Armed>())
+ServerStopScope::ServerStopScope(std::stop_token stop, const std::atomic<int>& graceMilliseconds)
+    : ServerStopScope(std::move(stop), false, &graceMilliseconds)
+{
+}
+
+ServerStopScope::ServerStopScope(std::stop_token stop, bool saidAsLost, const std::atomic<int>* graceMilliseconds)
+    : d(std::make_unique<Armed>())
 {
     d->cut = threadConnections().stopCut;
     d->scope = ++scopeSerial;
@@ -208,17 +221,22 @@ ServerStopScope::ServerStopScope(std::stop_token stop, bool saidAsLost) : d(std:
         d->previousScope = std::exchange(d->cut->scope, d->scope);
         d->previousSaidAsLost = std::exchange(d->cut->saidAsLost, saidAsLost);
         d->previousStoppedAt = std::exchange(d->cut->stoppedAt, 0);
+        d->previousGrace = std::exchange(d->cut->grace, graceMilliseconds);
         d->cut->cut = false;
     }
+    const auto cutOn = [weak = std::weak_ptr<StopCut>(d->cut), scope = d->scope](const std::atomic<int>* grace) {
+        return std::function<void()>([weak, scope, grace] { scheduleCut(weak, scope, grace); });
+    };
     if (stop.stop_possible())
-        d->onStop.emplace(stop, std::function<void()>([weak = std::weak_ptr<StopCut>(d->cut), scope = d->scope] {
-                              scheduleCut(weak, scope);
-                          }));
+        d->onStop.emplace(stop, cutOn(graceMilliseconds));
+    if (d->previousStop.stop_possible())
+        d->onOuterStop.emplace(d->previousStop, cutOn(d->previousGrace));
 }
 
 ServerStopScope::~ServerStopScope()
 {
     d->onStop.reset(); // waits for a call running just now
+    d->onOuterStop.reset();
     std::vector<QString> shut;
     {
         std::lock_guard guard(d->cut->mutex);
@@ -228,6 +246,7 @@ ServerStopScope::~ServerStopScope()
         d->cut->scope = d->previousScope;
         d->cut->saidAsLost = d->previousSaidAsLost;
         d->cut->stoppedAt = d->previousStoppedAt;
+        d->cut->grace = d->previousGrace;
         d->cut->cut = false;
     }
     // The thread's connections that were shut are opened anew by its next work.
@@ -274,7 +293,7 @@ void checkSilence(const std::weak_ptr<ServerWaitBound::Silence>& weak)
 
 } // namespace
 
-ServerWaitBound::ServerWaitBound() : scope_(stop_.get_token(), true), silence_(std::make_shared<Silence>())
+ServerWaitBound::ServerWaitBound() : scope_(stop_.get_token(), true, nullptr), silence_(std::make_shared<Silence>())
 {
     silence_->cut = threadConnections().stopCut;
     silence_->scope = scope_.d->scope;

@@ -6,6 +6,7 @@
 // the server (AskCommitOutcome, of a CommitInDoubt that a DbError of
 // platform/Db.h carries); and the end of the program's server work as it
 // exits (EndServerWork).
+#include <atomic>
 #include <memory>
 #include <stop_token>
 
@@ -48,6 +49,11 @@ inline constexpr int kCommitStopCutMilliseconds = 500;
 class ServerStopScope {
 public:
     explicit ServerStopScope(std::stop_token stop);
+    // The same, the sessions shut `graceMilliseconds` after the stop instead
+    // of kServerStopCutMilliseconds, as the grace reads when the stop comes:
+    // its owner shortens it before it stops work that must end by a time of
+    // its own (a base's close by its deadline, the program's exit at once).
+    ServerStopScope(std::stop_token stop, const std::atomic<int>& graceMilliseconds);
     ~ServerStopScope();
     ServerStopScope(const ServerStopScope&) = delete;
     ServerStopScope& operator=(const ServerStopScope&) = delete;
@@ -58,7 +64,7 @@ private:
     friend class ServerWaitBound;
     // `saidAsLost`: what the cut ends is thrown as a lost connection
     // (E_DB_CONNECTION_LOST, kConnectionLostText), as nobody stopped it.
-    ServerStopScope(std::stop_token stop, bool saidAsLost);
+    ServerStopScope(std::stop_token stop, bool saidAsLost, const std::atomic<int>* graceMilliseconds);
     struct Armed;
     std::unique_ptr<Armed> d;
 };

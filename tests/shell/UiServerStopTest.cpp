@@ -1110,3 +1110,74 @@ TEST_F(ServerStop, TheEndOfServerWorkAfterACloseWhoseReleaseTheServerHeldEndsInT
     EXPECT_TRUE(servertest::HoldSynchronousCommits(probe(), false, false));
     servertest::LetHeldCommitsGo(probe());
 }
+
+// The base's close and the program's end of its server work on a line that
+// drops (nothing passes either way, a new connection is never answered),
+// as the exit runs them: the close ends within its bound as a whole
+// (db::CloseBound: the watcher's renewal at work cut and the holder's row's
+// removal cut by then, not each after its own 2 s), said as a release not
+// known; the window keeps turning meanwhile (a 20 ms timer never waits
+// 500 ms); the end of the server work then ends at once, a renewal it meets
+// on the dropped line shut without the grace a close gives it. Each row
+// seen to fail with the release on the interface thread (a 2,000 ms gap)
+// and with the watcher's stop waiting out its grace (2,000 ms).
+TEST_F(ServerStop, TheBasesCloseAndTheExitOnADroppedLineEndWithinTheirBoundAndTheWindowKeepsTurning)
+{
+    const QString copy = BaseFileCopy(folder);
+    servertest::DelayingProxy proxy(qEnvironmentVariable("KALVOR_TEST_SERVER"), 25);
+    ASSERT_NE(proxy.port(), 0) << "the delaying proxy did not start";
+    proxy.use();
+    db::SetServerLease(3000);
+    const auto restoreLease = qScopeGuard([] { db::SetServerLease(0); });
+    struct Row {
+        const char* what;
+        bool renewalInFlight; // the watcher's renewal sent as the line drops
+        bool closed; // the base closed before the end (else still open at the exit)
+    };
+    for (const Row row : {Row{"nothing in flight", false, true}, Row{"a renewal in flight", true, true},
+                          Row{"a renewal in flight at the exit, the base still open", true, false}}) {
+        SCOPED_TRACE(row.what);
+        ib::CInfoBase infoBase;
+        InfoBaseService service(infoBase, folder);
+        db::DropServerBase(restoredBase);
+        ASSERT_FALSE(service.Restore(restoredBase, copy).failed);
+        ASSERT_FALSE(service.Open(restoredBase).failed);
+        ASSERT_TRUE(proxy.drop());
+        std::thread round;
+        if (row.renewalInFlight) {
+            round = std::thread([] { db::AwaitServerLeaseRound(); });
+            QThread::msleep(200); // the renewal is on its way
+        }
+        QTimer ticker;
+        QElapsedTimer clock;
+        servertest::Slowness slowness;
+        qint64 lastTick = 0, longestGap = 0;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+            lastTick = clock.elapsed();
+        });
+        MessageRecorder boxes;
+        clock.start();
+        ticker.start(20);
+        if (row.closed) {
+            service.Close();
+            const qint64 closeMs = clock.elapsed();
+            ticker.stop();
+            longestGap = std::max(longestGap, closeMs - lastTick);
+            EXPECT_TRUE(slowness.within("the close", closeMs, db::kServerStopCutMilliseconds + 500));
+            EXPECT_LT(longestGap, 500);
+            EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(db::kReleaseNotKnownText).arg(restoredBase).arg(45)});
+        }
+        ticker.stop();
+        slowness.restart();
+        clock.restart();
+        db::EndServerWork();
+        EXPECT_TRUE(slowness.within("the end of the server work", clock.elapsed(), 500));
+        if (round.joinable())
+            round.join();
+        proxy.undrop();
+        if (!row.closed)
+            infoBase.lock.release(); // the watcher ended, the lease is left to run out
+        service.Close();
+    }
+}

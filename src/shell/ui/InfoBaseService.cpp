@@ -4,6 +4,7 @@
 #include "infobase/Password.h"
 #include "platform/Db.h"
 #include "platform/DbBases.h"
+#include "platform/DbServerLock.h"
 #include "platform/GuiBridge.h"
 #include "platform/WorkingFolder.h"
 #include "shell/ui/KalvorMessageBox.h"
@@ -312,11 +313,13 @@ void InfoBaseService::Close()
     // of the same name stays. What is not known of the release (a server
     // that does not answer) is said; the close itself never waits on it for
     // long.
+    // The close and both locks' releases end within one bound.
+    const auto by = db::CloseBound();
     QString notKnown;
     if (m_infoBase.lock.held() && !m_infoBase.baseName.isEmpty())
-        notKnown = ib::CloseBase(m_infoBase);
+        notKnown = ib::CloseBase(m_infoBase, by);
     for (kalvor::platform::BaseLock* lock : {&m_infoBase.lock, &m_lock})
-        if (const QString said = lock->release(); notKnown.isEmpty())
+        if (const QString said = lock->release(by); notKnown.isEmpty())
             notKnown = said;
     if (!notKnown.isEmpty())
         KalvorMessageBox(notKnown, MB_OK | MB_ICONWARNING);
