@@ -1730,8 +1730,9 @@ TEST_F(MonthChangeTest, AFailedWriteOfAnyTableLeavesBaseAndMemoryInTheOldMonth)
 }
 
 // The base's write lock held by another program during the change: the
-// screen stays responsive, the change fails with the database's message and
-// nothing has moved.
+// screen stays responsive, the change fails saying in the program's own
+// words that the base is busy (as every screen says it, without the error
+// box's code and source) and nothing has moved.
 TEST_F(MonthChangeTest, ABaseLockedByAnotherProgramLeavesTheOldMonthAndAResponsiveScreen)
 {
     SaveAll();
@@ -1753,8 +1754,9 @@ TEST_F(MonthChangeTest, ABaseLockedByAnotherProgramLeavesTheOldMonthAndAResponsi
     // The event loop turned throughout the wait for the lock.
     EXPECT_GE(ticks, int(clock.elapsed() / 50) / 2);
     ASSERT_FALSE(boxes.boxes.empty());
-    EXPECT_TRUE(boxes.boxes.back().text.startsWith(QString::fromUtf8(kMonthChangeFailedText)))
-        << boxes.boxes.back().text.toStdString();
+    EXPECT_EQ(boxes.boxes.back().text, QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\n%1\nБаза данных отказала в записи: %2")
+                                           .arg(QString::fromUtf8(kMonthChangeFailedText),
+                                                QString::fromUtf8(db::kBusyText)));
     EXPECT_EQ(base().config.tekMes, kMarch);
     other.exec(QStringLiteral("ROLLBACK"));
     PayrollDoc after;
