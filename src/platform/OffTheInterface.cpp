@@ -4,13 +4,26 @@
 #include <QThread>
 
 #include <chrono>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
 namespace kalvor::platform {
+
+void WaitTurningEvents(std::mutex& mutex, std::condition_variable& changed, const std::function<bool()>& ended,
+                       bool turnEvents)
+{
+    const bool turning = turnEvents && QCoreApplication::instance();
+    for (;;) {
+        {
+            std::unique_lock lock(mutex);
+            if (changed.wait_for(lock, std::chrono::milliseconds(10), ended))
+                return;
+        }
+        if (turning)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
 
 void RunOffTheInterfaceThread(const std::function<void()>& work)
 {
@@ -41,14 +54,7 @@ void RunOffTheInterfaceThread(const std::function<void()>& work)
     } catch (const std::system_error&) {
         return work(); // no thread to be had: done here
     }
-    for (;;) {
-        {
-            std::unique_lock lock(mutex);
-            if (ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; }))
-                break;
-        }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    WaitTurningEvents(mutex, ended, [&] { return done; });
     working.join();
     if (failure)
         std::rethrow_exception(failure);

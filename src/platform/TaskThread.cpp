@@ -3,11 +3,10 @@
 #include "platform/Db.h"
 #include "platform/DbServerWork.h"
 #include "platform/FileFailure.h"
+#include "platform/OffTheInterface.h"
 #include "platform/WorkerThread.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QMetaObject>
 
@@ -164,16 +163,7 @@ void TaskThread::requestStop()
 
 void TaskThread::waitForEnd(const std::shared_ptr<Run>& run, bool keepEventsTurning)
 {
-    QCoreApplication* app = keepEventsTurning ? QCoreApplication::instance() : nullptr;
-    for (;;) {
-        {
-            std::unique_lock lock(run->mutex);
-            if (run->endedCv.wait_for(lock, std::chrono::milliseconds(10), [&] { return run->ended; }))
-                return;
-        }
-        if (app)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    WaitTurningEvents(run->mutex, run->endedCv, [&] { return run->ended; }, keepEventsTurning);
 }
 
 void TaskThread::stopAndWait()
