@@ -79,6 +79,16 @@ inline constexpr const char* kReleaseNotKnownText =
     "Связь с сервером базы данных прервана, когда база данных %1 закрывалась: сервер не ответил. Сохраненные "
     "изменения остаются в базе данных. Отметку о том, что база данных открыта, программа снимет, когда сервер "
     "ответит, а иначе срок отметки истечет не позже чем через %2 с.";
+// The same said as the program ends, when nobody is left to remove the mark:
+// it runs out (%1 the base, %2 the lease in seconds).
+inline constexpr const char* kReleaseNotKnownAtExitText =
+    "Связь с сервером базы данных прервана, когда база данных %1 закрывалась: сервер не ответил. Сохраненные "
+    "изменения остаются в базе данных. Отметка о том, что база данных открыта, если она осталась на сервере, "
+    "истечет не позже чем через %2 с.";
+inline QString ReleaseNotKnownAtExitText(const QString& database)
+{
+    return QString::fromUtf8(kReleaseNotKnownAtExitText).arg(database).arg(kServerLeaseMilliseconds / 1000);
+}
 // The table of the base lock's holder, made by the schema's step on a server
 // (nothing on a base file).
 void MakeServerHolderTable(const QSqlDatabase& db);

@@ -49,7 +49,7 @@ public:
     QString StoredPassword() override { return {}; }
     bool IsOpen() const override { return true; }
     QString OpenName() const override { return kalvor::tools::DemoBaseName(); }
-    void Close() override {}
+    void Close(Closing /*why*/ = Closing::WhileRunning) override {}
 };
 
 class PaymentCorrectionScreens : public DemoEntryWorld {

@@ -33,7 +33,7 @@ public:
     QString StoredPassword() override { return {}; }
     bool IsOpen() const override { return true; }
     QString OpenName() const override { return kalvor::tools::DemoBaseName(); }
-    void Close() override {}
+    void Close(Closing /*why*/ = Closing::WhileRunning) override {}
 };
 
 class RefBookWorld : public ::testing::Test {

@@ -42,7 +42,7 @@ public:
     QString StoredPassword() override { return {}; }
     bool IsOpen() const override { return open; }
     QString OpenName() const override { return QStringLiteral("demo"); }
-    void Close() override { open = false; }
+    void Close(Closing /*why*/ = Closing::WhileRunning) override { open = false; }
 };
 
 // An entry dialog with one field; Esc in group mode cancels the group.

@@ -1113,14 +1113,16 @@ TEST_F(ServerStop, TheEndOfServerWorkAfterACloseWhoseReleaseTheServerHeldEndsInT
 
 // The base's close and the program's end of its server work on a line that
 // drops (nothing passes either way, a new connection is never answered),
-// as the exit runs them: the close ends within its bound as a whole
-// (db::CloseBound: the watcher's renewal at work cut and the holder's row's
-// removal cut by then, not each after its own 2 s), said as a release not
-// known; the window keeps turning meanwhile (a 20 ms timer never waits
-// 500 ms); the end of the server work then ends at once, a renewal it meets
-// on the dropped line shut without the grace a close gives it. Each row
-// seen to fail with the release on the interface thread (a 2,000 ms gap)
-// and with the watcher's stop waiting out its grace (2,000 ms).
+// as the exit and a change of base run them: the close ends within its
+// bound as a whole (db::CloseBound: the watcher's renewal at work cut and
+// the holder's row's removal cut by then, not each after its own 2 s),
+// said as a release not known (at the exit, that the mark runs out, since
+// nobody is left to remove it); the window keeps turning meanwhile (a 20 ms
+// timer never waits 500 ms); the end of the server work then ends at once,
+// a renewal it meets on the dropped line shut without the grace a close
+// gives it. Seen to fail with the release on the interface thread (gaps of
+// 2,001 and 1,800 ms) and with the watcher's stop not reaching the lease's
+// write inside its round (1,800 ms).
 TEST_F(ServerStop, TheBasesCloseAndTheExitOnADroppedLineEndWithinTheirBoundAndTheWindowKeepsTurning)
 {
     const QString copy = BaseFileCopy(folder);
@@ -1129,13 +1131,17 @@ TEST_F(ServerStop, TheBasesCloseAndTheExitOnADroppedLineEndWithinTheirBoundAndTh
     proxy.use();
     db::SetServerLease(3000);
     const auto restoreLease = qScopeGuard([] { db::SetServerLease(0); });
+    using Closing = InfoBaseService::Closing;
     struct Row {
         const char* what;
         bool renewalInFlight; // the watcher's renewal sent as the line drops
         bool closed; // the base closed before the end (else still open at the exit)
+        Closing closing;
     };
-    for (const Row row : {Row{"nothing in flight", false, true}, Row{"a renewal in flight", true, true},
-                          Row{"a renewal in flight at the exit, the base still open", true, false}}) {
+    for (const Row row : {Row{"the exit, nothing in flight", false, true, Closing::ForExit},
+                          Row{"a change of base, a renewal in flight", true, true, Closing::WhileRunning},
+                          Row{"the exit, a renewal in flight", true, true, Closing::ForExit},
+                          Row{"a renewal in flight at the exit, the base still open", true, false, Closing::ForExit}}) {
         SCOPED_TRACE(row.what);
         ib::CInfoBase infoBase;
         InfoBaseService service(infoBase, folder);
@@ -1160,13 +1166,14 @@ TEST_F(ServerStop, TheBasesCloseAndTheExitOnADroppedLineEndWithinTheirBoundAndTh
         clock.start();
         ticker.start(20);
         if (row.closed) {
-            service.Close();
+            service.Close(row.closing);
             const qint64 closeMs = clock.elapsed();
             ticker.stop();
             longestGap = std::max(longestGap, closeMs - lastTick);
             EXPECT_TRUE(slowness.within("the close", closeMs, db::kServerStopCutMilliseconds + 500));
             EXPECT_LT(longestGap, 500);
-            EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(db::kReleaseNotKnownText).arg(restoredBase).arg(45)});
+            const char* said = row.closing == Closing::ForExit ? db::kReleaseNotKnownAtExitText : db::kReleaseNotKnownText;
+            EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8(said).arg(restoredBase).arg(45)});
         }
         ticker.stop();
         slowness.restart();

@@ -93,7 +93,11 @@ public:
     }
     virtual bool IsOpen() const = 0;
     virtual QString OpenName() const = 0;
-    virtual void Close() = 0;
+    // Closes the open base. `why`: as the program ends (ForExit), nothing
+    // the close leaves to be made later (a server's mark of the opening not
+    // removed) is made any more, and the close says so.
+    enum class Closing { WhileRunning, ForExit };
+    virtual void Close(Closing why = Closing::WhileRunning) = 0;
     // The names of the bases the server knows, in name order.
     virtual QStringList Names() { return {}; }
 };

@@ -578,5 +578,5 @@ void CKalvorApp::ExitInstance()
     if (!m_config.Save(m_configFile, &unsaved))
         KalvorMessageBox(QStringLiteral("Настройки программы не сохранены.\n") + unsaved, MB_OK | MB_ICONERROR);
     if (m_base)
-        m_base->Close();
+        m_base->Close(BaseService::Closing::ForExit);
 }

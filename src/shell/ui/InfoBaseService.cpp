@@ -302,7 +302,7 @@ bool InfoBaseService::IsOpen() const
 
 QString InfoBaseService::OpenName() const { return IsOpen() ? m_infoBase.baseName : QString(); }
 
-void InfoBaseService::Close()
+void InfoBaseService::Close(Closing why)
 {
     // The file opened last, also when the document has been given another
     // base name since.
@@ -311,18 +311,29 @@ void InfoBaseService::Close()
     m_openFile.clear();
     // Only a base this service holds: another opening's connection to a base
     // of the same name stays. What is not known of the release (a server
-    // that does not answer) is said; the close itself never waits on it for
-    // long.
-    // The close and both locks' releases end within one bound.
+    // that does not answer) is said; the close and both locks' releases end
+    // within one bound. As the program ends, a mark of the opening whose
+    // removal the server did not answer is left to run out: nobody removes
+    // it later.
     const auto by = db::CloseBound();
-    QString notKnown;
-    if (m_infoBase.lock.held() && !m_infoBase.baseName.isEmpty())
-        notKnown = ib::CloseBase(m_infoBase, by);
-    for (kalvor::platform::BaseLock* lock : {&m_infoBase.lock, &m_lock})
-        if (const QString said = lock->release(by); notKnown.isEmpty())
+    QString notKnown, database;
+    const auto keep = [&](const QString& said, const QString& file) {
+        if (notKnown.isEmpty() && !said.isEmpty()) {
             notKnown = said;
+            database = db::ServerDatabaseOf(file);
+        }
+    };
+    if (m_infoBase.lock.held() && !m_infoBase.baseName.isEmpty()) {
+        const QString file = m_infoBase.lock.baseFile();
+        keep(ib::CloseBase(m_infoBase, by), file);
+    }
+    for (kalvor::platform::BaseLock* lock : {&m_infoBase.lock, &m_lock}) {
+        const QString file = lock->baseFile();
+        keep(lock->release(by), file);
+    }
     if (!notKnown.isEmpty())
-        KalvorMessageBox(notKnown, MB_OK | MB_ICONWARNING);
+        KalvorMessageBox(why == Closing::ForExit ? db::ReleaseNotKnownAtExitText(database) : notKnown,
+                         MB_OK | MB_ICONWARNING);
 }
 
 QStringList InfoBaseService::Names()

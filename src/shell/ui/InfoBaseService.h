@@ -42,7 +42,7 @@ public:
     // thread's connection to it, which the next use opens anew).
     bool IsOpen() const override;
     QString OpenName() const override;
-    void Close() override;
+    void Close(Closing why = Closing::WhileRunning) override;
     // The "<name>.sqlite" files of the working folder, in name order (none
     // when the bases are on a server).
     QStringList Names() override;
