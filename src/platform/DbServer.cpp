@@ -109,7 +109,7 @@ QString loginRefusedText(const QString& server)
 {
     const QString refused = QStringLiteral("Сервер базы данных %1 отказал во входе").arg(server);
     if (Server().host.startsWith(QLatin1Char('/')))
-        return refused;
+        return refused + QLatin1Char('.');
     // A password file others may read is left unread by libpq.
     if (platform::PasswordFileOpenToOthers())
         return refused + QStringLiteral(": файл паролей %1 доступен не только Вам, и пароль из него не берется. "
@@ -156,11 +156,11 @@ DbError connectFailure(const QString& serverText, const QString& database)
     if (says({"permission denied", "privilege", "not permitted to log in", "доступ к базе", "нет доступа",
               "вход запрещён"}))
         return DbError(E_DB_NO_RIGHT,
-                       QStringLiteral("Нет права на подключение к базе данных %1 на сервере %2").arg(database, server),
+                       QStringLiteral("Нет права на подключение к базе данных %1 на сервере %2.").arg(database, server),
                        where, kSource);
     if (says({"timeout", "тайм-аут"}))
-        return DbError(E_DB_NO_SERVER, QStringLiteral("Сервер базы данных %1 не отвечает").arg(server), where, kSource);
-    return DbError(E_DB_NO_SERVER, QStringLiteral("Нет связи с сервером базы данных %1").arg(server), where, kSource);
+        return DbError(E_DB_NO_SERVER, QStringLiteral("Сервер базы данных %1 не отвечает.").arg(server), where, kSource);
+    return DbError(E_DB_NO_SERVER, QStringLiteral("Нет связи с сервером базы данных %1.").arg(server), where, kSource);
 }
 
 // The program and the workstation, as the server lists the sessions.

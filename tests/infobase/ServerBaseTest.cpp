@@ -935,7 +935,7 @@ TEST_F(ServerBase, AnUnreachableServerOrARefusedLoginIsToldInPlainWords)
     };
     withServer({QStringLiteral("/nonexistent-socket-folder"), 0, QString()}, [&] {
         expectRefused(db::E_DB_NO_SERVER,
-                      QStringLiteral("Нет связи с сервером базы данных /nonexistent-socket-folder"));
+                      QStringLiteral("Нет связи с сервером базы данных /nonexistent-socket-folder."));
     });
 
     // A port that takes the connection and never answers: the wait ends.
@@ -943,18 +943,18 @@ TEST_F(ServerBase, AnUnreachableServerOrARefusedLoginIsToldInPlainWords)
     const int port = silent.port();
     ASSERT_NE(port, 0);
     withServer({QStringLiteral("127.0.0.1"), port, QString()}, [&] {
-        expectRefused(db::E_DB_NO_SERVER, QStringLiteral("Сервер базы данных 127.0.0.1:%1 не отвечает").arg(port));
+        expectRefused(db::E_DB_NO_SERVER, QStringLiteral("Сервер базы данных 127.0.0.1:%1 не отвечает.").arg(port));
     });
 
     const QByteArray user = qgetenv("PGUSER");
     qputenv("PGUSER", "kalvor_password");
     qputenv("PGPASSWORD", "неверный");
-    expectRefused(db::E_DB_LOGIN, QStringLiteral("Сервер базы данных %1 отказал во входе").arg(server));
+    expectRefused(db::E_DB_LOGIN, QStringLiteral("Сервер базы данных %1 отказал во входе.").arg(server));
     qputenv("PGPASSWORD", "верный");
     EXPECT_TRUE(BaseExists(base.workFolder, base.baseName));
     qunsetenv("PGPASSWORD");
     qputenv("PGUSER", "nobody-of-kalvor");
-    expectRefused(db::E_DB_LOGIN, QStringLiteral("Сервер базы данных %1 отказал во входе").arg(server));
+    expectRefused(db::E_DB_LOGIN, QStringLiteral("Сервер базы данных %1 отказал во входе.").arg(server));
     {
         // Through a server's address the login's password comes from
         // ~/.pgpass, which the refusal names.
@@ -988,7 +988,7 @@ TEST_F(ServerBase, AnUnreachableServerOrARefusedLoginIsToldInPlainWords)
     }
     qputenv("PGUSER", "kalvor_clerk");
     expectRefused(db::E_DB_NO_RIGHT,
-                  QStringLiteral("Нет права на подключение к базе данных %1 на сервере %2").arg(base.baseName, server));
+                  QStringLiteral("Нет права на подключение к базе данных %1 на сервере %2.").arg(base.baseName, server));
     qputenv("PGUSER", user);
 
     again.baseName = QStringLiteral("no-such-base");
@@ -1098,7 +1098,7 @@ TEST_F(ServerBase, AServerNameIsLookedUpWithinTheOpeningsBoundAndCutByTheStop)
     withServer({name, port, QString()}, [&] {
         const db::DbError e = failure();
         EXPECT_EQ(e.code(), db::E_DB_NO_SERVER);
-        EXPECT_EQ(e.message(), QStringLiteral("Нет связи с сервером базы данных %1:%2").arg(name).arg(port));
+        EXPECT_EQ(e.message(), QStringLiteral("Нет связи с сервером базы данных %1:%2.").arg(name).arg(port));
     });
 
     answer = Answer::Never;
@@ -1108,7 +1108,7 @@ TEST_F(ServerBase, AServerNameIsLookedUpWithinTheOpeningsBoundAndCutByTheStop)
     withServer({name, port, QString()}, [&] {
         const db::DbError e = failure();
         EXPECT_EQ(e.code(), db::E_DB_NO_SERVER);
-        EXPECT_EQ(e.message(), QStringLiteral("Сервер базы данных %1:%2 не отвечает").arg(name).arg(port));
+        EXPECT_EQ(e.message(), QStringLiteral("Сервер базы данных %1:%2 не отвечает.").arg(name).arg(port));
     });
     const qint64 unboundMs = took.elapsed();
     EXPECT_GE(unboundMs, 4000);
@@ -1185,7 +1185,7 @@ TEST_F(ServerBase, AServerThatAnswersInRussianIsUnderstood)
     const db::DbError right = refusal("kalvor_clerk", base.baseName);
     EXPECT_EQ(right.code(), db::E_DB_NO_RIGHT) << right.what();
     EXPECT_EQ(right.message(),
-              QStringLiteral("Нет права на подключение к базе данных %1 на сервере %2").arg(base.baseName, server));
+              QStringLiteral("Нет права на подключение к базе данных %1 на сервере %2.").arg(base.baseName, server));
     db::Execute(Db(base), QStringLiteral("GRANT CONNECT ON DATABASE \"%1\" TO PUBLIC").arg(base.baseName));
     speak(false);
 }

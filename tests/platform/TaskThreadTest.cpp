@@ -276,10 +276,10 @@ TEST(TaskThread, AWorkerThatThrowsEndsWithTheFailureCodeAndItsMessage)
         {"a server out of reach, its address kept out",
          [] {
              throw kalvor::db::DbError(kalvor::db::E_DB_NO_SERVER,
-                                       QStringLiteral("Нет связи с сервером базы данных 127.0.0.1:55480"),
+                                       QStringLiteral("Нет связи с сервером базы данных 127.0.0.1:55480."),
                                        QStringLiteral("127.0.0.1:55480: t5"), QStringLiteral("Kalvor.Db"));
          },
-         QStringLiteral("Нет связи с сервером базы данных 127.0.0.1:55480")},
+         QStringLiteral("Нет связи с сервером базы данных 127.0.0.1:55480.")},
         {"unknown", [] { throw UnknownThing{}; }, QStringLiteral("Прочая ошибка")},
     };
     for (const Case& c : cases) {

@@ -514,7 +514,7 @@ TEST_F(UiStartup, ASilentServerIsWaitedForOnAWorkerAndNamedWhenTheWaitEnds)
     ASSERT_EQ(boxes.boxes.size(), 1u);
     // In Russian alone, as every path says the server out of reach.
     EXPECT_EQ(boxes.boxes[0].text,
-              QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nСервер базы данных 127.0.0.1:%1 не отвечает").arg(port));
+              QStringLiteral("ОБНАРУЖЕНА ОШИБКА:\nСервер базы данных 127.0.0.1:%1 не отвечает.").arg(port));
 }
 
 // A firm moves its base file onto a server: with the server configured, the

@@ -209,7 +209,7 @@ TEST(Messages, TheServersFailuresAreSaidInRussianAloneOnEveryPath)
     const QString card = QStringLiteral("Карточка работника Таб.N 1008 Николаев А. А.");
     const QString notSaved = card + QStringLiteral(" не сохранена.");
     const QString lost = QString::fromUtf8(db::kConnectionLostText);
-    const QString noServer = QStringLiteral("Нет связи с сервером базы данных 127.0.0.1:54064");
+    const QString noServer = QStringLiteral("Нет связи с сервером базы данных 127.0.0.1:54064.");
     const QString login = QStringLiteral("Сервер базы данных 127.0.0.1:54064 отказал во входе. Проверьте имя "
                                          "пользователя и пароль этого сервера в файле ~/.pgpass (строка "
                                          "\"сервер:порт:база:пользователь:пароль\").");
