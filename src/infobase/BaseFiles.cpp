@@ -791,9 +791,8 @@ QString CloseBase(const CInfoBase& base, std::chrono::steady_clock::time_point b
     // The record readers are free once their run has ended (it waits for
     // them): their closes run together, waited for within the close's bound
     // altogether, and a close not run by then is left queued.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(by - std::chrono::steady_clock::now());
     platform::WorkerThread::runOnEach(base.recordReaders, [] { db::Connection::closeAllForThread(); },
-                                      std::max(left, std::chrono::milliseconds(0)));
+                                      db::TimeLeft(by));
     Clock::setReferenceYear(&base, 0);
     return base.lock.release(by);
 }

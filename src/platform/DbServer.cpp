@@ -307,8 +307,8 @@ PGconn* openSession(const QString& database, SessionKind kind, Deadline deadline
                 how = Opened::Stopped;
                 return session;
             }
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) {
+            const auto left = TimeLeft(deadline);
+            if (left.count() == 0) {
                 how = Opened::TimedOut;
                 return session;
             }
@@ -1483,11 +1483,7 @@ void OnServerLockHeldElsewhere(int id, std::function<void(const QString& databas
 
 QString ReleaseServerLock(int id, std::chrono::steady_clock::time_point by)
 {
-    // What is left of the bound, in milliseconds, none once it has passed.
-    const auto left = [by] {
-        return int(std::max<std::int64_t>(
-            0, std::chrono::ceil<std::chrono::milliseconds>(by - std::chrono::steady_clock::now()).count()));
-    };
+    const auto left = [by] { return int(TimeLeft(by).count()); };
     QMutexLocker stopping(&watcherMutex);
     PGconn* session = nullptr;
     QByteArray token;
@@ -1542,7 +1538,7 @@ QString ReleaseServerLock(int id, std::chrono::steady_clock::time_point by)
     platform::AppendToConsoleLog(QStringLiteral("%1: база данных %2 закрыта, ответ на снятие отметки о ее открытии "
                                                 "не получен")
                                      .arg(serverName(), database));
-    return QString::fromUtf8(kReleaseNotKnownText).arg(database).arg(kServerLeaseMilliseconds / 1000);
+    return ReleaseNotKnownText(database, ReleaseLeft::ToTheWatcher);
 }
 
 void EndServerWork()

@@ -85,9 +85,13 @@ inline constexpr const char* kReleaseNotKnownAtExitText =
     "Связь с сервером базы данных прервана, когда база данных %1 закрывалась: сервер не ответил. Сохраненные "
     "изменения остаются в базе данных. Отметка о том, что база данных открыта, если она осталась на сервере, "
     "истечет не позже чем через %2 с.";
-inline QString ReleaseNotKnownAtExitText(const QString& database)
+// The text of a release not known of the base: while the program goes on
+// (the watcher removes the mark once the server answers), or as it ends.
+enum class ReleaseLeft { ToTheWatcher, ToRunOut };
+inline QString ReleaseNotKnownText(const QString& database, ReleaseLeft left)
 {
-    return QString::fromUtf8(kReleaseNotKnownAtExitText).arg(database).arg(kServerLeaseMilliseconds / 1000);
+    const char* text = left == ReleaseLeft::ToTheWatcher ? kReleaseNotKnownText : kReleaseNotKnownAtExitText;
+    return QString::fromUtf8(text).arg(database).arg(kServerLeaseMilliseconds / 1000);
 }
 // The table of the base lock's holder, made by the schema's step on a server
 // (nothing on a base file).

@@ -5,6 +5,7 @@
 // cuts the wait for a resolver that does not answer; given the addresses
 // found (`hostaddr`, beside the name in `host`), it looks nothing up.
 #include "platform/DbInternal.h"
+#include "platform/DbServerWork.h"
 #include "platform/DbTestHooks.h"
 
 #include <arpa/inet.h>
@@ -140,8 +141,8 @@ detail::LookedUp detail::lookUpServerName(const QString& name, ServerDeadline de
             break;
         if (stop.stop_requested())
             return LookedUp::Stopped;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        const auto left = TimeLeft(deadline);
+        if (left.count() == 0)
             return LookedUp::TimedOut;
         all.given.wait_for(lock, std::min(left, kLookupStopLook));
     }

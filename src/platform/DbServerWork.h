@@ -6,13 +6,23 @@
 // the server (AskCommitOutcome, of a CommitInDoubt that a DbError of
 // platform/Db.h carries); and the end of the program's server work as it
 // exits (EndServerWork).
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <stop_token>
 
 namespace kalvor::db {
 
 struct CommitInDoubt;
+
+// What is left of a deadline from now, in whole milliseconds (rounded up),
+// none once it has passed.
+inline std::chrono::milliseconds TimeLeft(std::chrono::steady_clock::time_point deadline)
+{
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+}
 
 // ------------------------------------------------------------------ the stop of a worker's server work
 

@@ -332,7 +332,8 @@ void InfoBaseService::Close(Closing why)
         keep(lock->release(by), file);
     }
     if (!notKnown.isEmpty())
-        KalvorMessageBox(why == Closing::ForExit ? db::ReleaseNotKnownAtExitText(database) : notKnown,
+        KalvorMessageBox(why == Closing::ForExit ? db::ReleaseNotKnownText(database, db::ReleaseLeft::ToRunOut)
+                                                 : notKnown,
                          MB_OK | MB_ICONWARNING);
 }
 
