@@ -1566,6 +1566,12 @@ void HoldServerLeaseRenewals(bool held) { renewalsHeld = held; }
 
 void AwaitServerLeaseRound() { leaseWatcher.awaitRound(); }
 
+int ServerLocksAtWork()
+{
+    std::lock_guard<std::mutex> lock(lockMutex);
+    return int(std::count_if(heldLocks.begin(), heldLocks.end(), [](const auto& held) { return held.second.inUse; }));
+}
+
 namespace detail {
 
 namespace {

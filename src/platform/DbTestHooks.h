@@ -17,6 +17,9 @@ namespace kalvor::db {
 void SetServerLease(int milliseconds);
 void HoldServerLeaseRenewals(bool held);
 void AwaitServerLeaseRound();
+// Test hook: how many held locks the watcher's round (or a write's check)
+// works on just now, a renewal of its lease under way.
+int ServerLocksAtWork();
 
 // Test hook: the n-th statement executed from now on by the calling thread
 // fails with an engine error, as a full disk or a broken constraint would;

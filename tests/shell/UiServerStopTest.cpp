@@ -1152,7 +1152,7 @@ TEST_F(ServerStop, TheBasesCloseAndTheExitOnADroppedLineEndWithinTheirBoundAndTh
         std::thread round;
         if (row.renewalInFlight) {
             round = std::thread([] { db::AwaitServerLeaseRound(); });
-            QThread::msleep(200); // the renewal is on its way
+            EXPECT_TRUE(WaitUntil([] { return db::ServerLocksAtWork() > 0; }, servertest::kHelperReadyMs));
         }
         QTimer ticker;
         QElapsedTimer clock;
